@@ -440,6 +440,7 @@ constexpr double kFrontShareOfExtent = 0.5;
 constexpr double kEllipseGradingPower = 1.5;
 // A side ratio of a four-sided crack face above this is a circle's: its segments stay even.
 constexpr double kCircularSideRatio = 0.9;
+constexpr double kPi = 3.14159265358979323846;
 // A face whose loop has k segments holds about the nodes of a square of k / this a side.
 constexpr double kSidesOfSquare = 4;
 // More segments than this on one edge is a size that does not fit the model.
@@ -646,12 +647,25 @@ near_end(const EdgeCut *c, Vertex *v)
 // the side ratio for an ellipse between its axes: the front edge fc's segments are graded from
 // the crack size at the other end down by the side ratio to the power 3/2 there, and the
 // opposite side oc follows, so that the front's elements follow its curvature.
+//
+// The grading is no steeper than leaves the last segment, at the end of the major axis, as
+// long as the front size: shorter, the first row's elements there are deeper than long and
+// K_I at that end scatters (on a 1:3 ellipse with a front size of a fortieth of the major
+// axis, last segments of half the front size gave 9.8 % below and 4.2 % above Irwin's solution
+// at its two ends). The front edge's parameter runs evenly in the ellipse's parametric angle
+// phi, n segments graded linearly in it from d phi down to r d phi over the quarter pi / 2; the
+// last one is the minor semi-axis (twice the shorter side) times r d phi long.
 void
-follow_front_curvature(
-    EdgeCut *fc, EdgeCut *oc, const EdgeCut *a, const EdgeCut *b, double crack_size)
+follow_front_curvature(EdgeCut *fc,
+                       EdgeCut *oc,
+                       const EdgeCut *a,
+                       const EdgeCut *b,
+                       double crack_size,
+                       double front_size)
 {
   const EdgeCut *longer = a->length > b->length ? a : b;
-  const double r = std::pow(std::min(a->length, b->length) / longer->length, kEllipseGradingPower);
+  const double side = std::min(a->length, b->length) / longer->length;
+  double r = std::pow(side, kEllipseGradingPower);
   Vertex *tip = on_front(longer->ends[0]) ? longer->ends[0] : longer->ends[1];
   Vertex *inner = tip == longer->ends[0] ? longer->ends[1] : longer->ends[0];
   const double s_max = crack_size > 0 ? crack_size : fc->length / std::max(fc->n, 1.0);
@@ -659,6 +673,12 @@ follow_front_curvature(
     // The graded segments from s_max down to r s_max have the mean s_max (1 + r) / 2.
     const double n = std::max(fc->n, whole_count(2 * fc->length, s_max * (1 + r)));
     fc->n = n;
+    // The last segment 2 b r d phi with d phi = pi / (n (1 + r)), b the minor semi-axis, is the
+    // front size where r / (1 + r) = q below.
+    const double minor = 2 * std::min(a->length, b->length);
+    const double q = front_size * n / (minor * kPi);
+    if (front_size > 0 && q < 1)
+      r = std::min(1.0, std::max(r, q / (1 - q)));
     fc->ratio = float(near_end(fc, tip) == 0 ? r : 1 / r);
     oc->ratio = float(near_end(oc, inner) == 0 ? r : 1 / r);
   }
@@ -669,7 +689,7 @@ using SidePairs = std::vector<std::pair<EdgeCut *, EdgeCut *>>;
 // A four-sided crack face with one front edge: the side opposite it takes its count, and its
 // two sides leaving the front, which must have one count for the map, are answered as a pair.
 SidePairs
-match_four_sided_faces(std::vector<EdgeCut> &cuts, double crack_size)
+match_four_sided_faces(std::vector<EdgeCut> &cuts, double crack_size, double front_size)
 {
   SidePairs side_pairs;
   for (Face *f : srg_faces()) {
@@ -691,7 +711,7 @@ match_four_sided_faces(std::vector<EdgeCut> &cuts, double crack_size)
     EdgeCut *b = cut_of(cuts, loop[size_t((at + 3) % 4)]);
     if (fc && oc && a && b && a != b && !fc->templates && !oc->templates && !a->templates &&
         !b->templates && a->length > 0 && b->length > 0)
-      follow_front_curvature(fc, oc, a, b, crack_size);
+      follow_front_curvature(fc, oc, a, b, crack_size, front_size);
     if (fc && oc && !oc->templates)
       oc->n = fc->n;
     // The sides of a ring of such faces (those of a non-circular front differ in length) are
@@ -901,7 +921,7 @@ subdivide_edges(const HostJob *job, int layers, SizeUsed *failed, double *face_n
       return 0;
     }
     grade_rows_from_front(cuts, front_size, crack_size);
-    join_side_counts(match_four_sided_faces(cuts, crack_size), front_size);
+    join_side_counts(match_four_sided_faces(cuts, crack_size, front_size), front_size);
   }
   even_mouths(cuts);
   if (job->elem_kind == kQuadrilaterals)
@@ -1035,6 +1055,22 @@ warn_unmapped_fronts(const HostJob *job)
   red_setmodel(SRG_MODEL);
 }
 
+// Quarter-point triangles along a front, the mapped rows split along one diagonal, leave each
+// front node with its own fan of triangles: K by displacement correlation swings by several per
+// cent from node to node (on the penny 1.7 % above to 9 % below the closed form, where
+// quadrilaterals stay within 3 %). One line per crack.
+void
+warn_triangles_at_fronts()
+{
+  for (auto [crk, tag] : solid_cracks())
+    std::fprintf(stderr,
+                 "fr_run: warning: crack %d: quadratic triangles along its fronts: K by "
+                 "displacement correlation varies by several per cent from point to point; "
+                 "element quad is accurate\n",
+                 tag);
+  red_setmodel(SRG_MODEL);
+}
+
 // The entities of a kind in the current model.
 long
 count_of(Desc_type kind)
@@ -1117,6 +1153,8 @@ stage_mesh(const HostJob *job)
     std::fprintf(stderr, "fr_run: warning: linear elements on a cracked model: K by displacement "
                          "correlation needs quadratic (quarter-point) elements at the fronts and "
                          "will be poor\n");
+  else if (job->elem_kind != kQuadrilaterals)
+    warn_triangles_at_fronts();
   return HostExitOk;
 }
 
@@ -1386,6 +1424,35 @@ table_of(const Front &f)
 
 // ---- SIFs
 
+// K by displacement correlation holds where the opening is read front_size behind the front.
+// Between two front nodes the first row's inner side is a chord, and on a coarse or sharply
+// curved front it runs farther from the front: a front whose opening is read more than this
+// share of front_size off it at some point gets one warning line.
+constexpr double kOpeningDistanceShare = 0.1;
+
+void
+warn_far_openings(const HostJob *job, const Front &f)
+{
+  if (!(job->front_size > 0))
+    return;
+  const FrontTable t = table_of(f);
+  double worst = 0;
+  size_t at = 0;
+  for (size_t i = 0; i < t.r.size(); i++) {
+    // A point without an opening (r = 0) is the failed point the table marks already.
+    const double off = t.r[i] > 0 ? std::fabs(t.r[i] - job->front_size) : 0;
+    if (off > worst) {
+      worst = off;
+      at = i;
+    }
+  }
+  if (worst > kOpeningDistanceShare * job->front_size)
+    std::fprintf(stderr,
+                 "fr_run: warning: crack %d front %d: the opening is read %g behind the front at "
+                 "point %zu, more than a tenth off front_size %g: K is less accurate there\n",
+                 f.crack_tag, f.number, double(t.r[at]), at, double(job->front_size));
+}
+
 int
 stage_sifs(const HostJob *job, const Names &n, const std::vector<Front> &fronts)
 {
@@ -1400,6 +1467,7 @@ stage_sifs(const HostJob *job, const Names &n, const std::vector<Front> &fronts)
     if (job->save_info && !crk_file_info(f.crk, f.edge, 1, n.info.c_str(), f.number))
       return refuse(HostExitSifs, "the result file of crack %d front %d could not be written",
                     f.crack_tag, f.number);
+    warn_far_openings(job, f);
   }
   return HostExitOk;
 }

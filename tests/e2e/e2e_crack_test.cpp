@@ -278,20 +278,29 @@ TEST_F(E2eCrack, SurfaceCrackMatchesNewmanRaju)
       kDa, 0.05 * kDa);
 }
 
-// The bundled penny's job with lines replaced (by their keyword) and lines added.
+// A file's lines with lines replaced (by their first word, or the whole line) and lines added.
 std::string
-penny_job(const std::vector<std::pair<std::string, std::string>> &replace, const std::string &more)
+edited(const std::string &path,
+       const std::vector<std::pair<std::string, std::string>> &replace,
+       const std::string &more)
 {
-  std::istringstream in(red_file_bytes(std::string(E2E_EXAMPLES_DIR) + "/penny.job"));
+  std::istringstream in(red_file_bytes(path));
   std::string out, line;
   while (std::getline(in, line)) {
     for (const auto &[key, with] : replace)
-      if (line.rfind(key + " ", 0) == 0)
+      if (line.rfind(key + " ", 0) == 0 || line == key)
         line = with;
     if (!line.empty())
       out += line + "\n";
   }
   return out + more;
+}
+
+// The bundled penny's job with lines replaced (by their keyword) and lines added.
+std::string
+penny_job(const std::vector<std::pair<std::string, std::string>> &replace, const std::string &more)
+{
+  return edited(std::string(E2E_EXAMPLES_DIR) + "/penny.job", replace, more);
 }
 
 // A cracked model with linear elements runs with a warning; a growth step that fails (no point
@@ -437,41 +446,107 @@ irwin(double a, double c, double phi)
                   0.25);
 }
 
-// A 2:1 elliptical crack in a block twenty crack lengths wide: the ring of crack faces along
-// its front is mapped into rows although its sides differ in length, so the opening is read
-// about front_size behind the front at every point (before, 0.11 to 0.18 between the axes,
-// with K_I 26 % off), and K_I follows Irwin's solution. Measured: K_I 1.8 to 2.5 % below it,
-// the opening read 0.025 to 0.030 behind the front (front_size 0.025); refining to
-// crack_mesh_size 0.1 and front_size 0.0125 leaves K_I 1.6 to 2.8 % below it.
-TEST_F(E2eCrack, EllipseFollowsIrwinWithItsFirstRowFrontSizeWide)
+// The family of embedded cracks in the block [-10, 10]^3 of the ellipse fixture, twenty times
+// the largest semi-axis c = 1 wide (its own effect on K_I below 0.1 %), under remote tension:
+// the penny with quadrilaterals and triangles at two refinements (crack_mesh_size 0.4 and 0.2,
+// front_size scaled from the bundled 0.3 and 0.05), and the ellipses of aspect a/c 2/3, 1/2 and
+// 1/3 (front_size 0.025). Each against Irwin's solution at every front point, within what the
+// run reaches today (measured: penny quadrilaterals 3.16 % and 1.97 % low, triangles 8.99 % and
+// 8.11 % low, ellipses 2.27, 2.49 and 3.92 % low); the run says so where the opening is read
+// more than a tenth of front_size off it (between the nodes of a coarse or sharply curved
+// front, whose first row's inner side is a chord) and where triangles line the fronts. On the
+// 1:3 ellipse the front's last segments at the ends of the major axis are kept as long as
+// front_size (graded further, half of it, K_I there was 9.8 % below and 4.2 % above Irwin's).
+struct FamilyCase {
+  const char *name;
+  double a;
+  const char *element;
+  double crack_mesh_size, front_size;
+  double worst_ki, worst_r; ///< bounds of |K_I error| and |r - front_size| / front_size
+};
+
+std::ostream &
+operator<<(std::ostream &os, const FamilyCase &c)
 {
+  return os << c.name;
+}
+
+const FamilyCase kFamily[] = {
+    {"penny_quad_coarse", 1, "quad", 0.4, 0.0667, 0.035, 0.3},
+    {"penny_quad_fine", 1, "quad", 0.2, 0.0333, 0.023, 0.2},
+    {"penny_tri_coarse", 1, "tri", 0.4, 0.0667, 0.10, 0.3},
+    {"penny_tri_fine", 1, "tri", 0.2, 0.0333, 0.10, 0.2},
+    {"ellipse_2to3", 2.0 / 3, "quad", 0.15, 0.025, 0.026, 0.2},
+    {"ellipse_1to2", 0.5, "quad", 0.15, 0.025, 0.03, 0.25},
+    {"ellipse_1to3", 1.0 / 3, "quad", 0.15, 0.025, 0.045, 0.3},
+};
+
+class E2eFamily : public HostRun, public testing::WithParamInterface<FamilyCase> {};
+
+TEST_P(E2eFamily, FollowsIrwinWhereTheRunReachesIt)
+{
+  const FamilyCase &k = GetParam();
+  const double c = 1;
   use_real_solver();
-  host_write(at("ellipse.job"), red_file_bytes(std::string(E2E_TESTS_DIR) + "/ellipse.job"));
-  host_write(at("ellipse.dat"), red_file_bytes(std::string(E2E_TESTS_DIR) + "/ellipse.dat"));
+  char rim[2][64];
+  std::snprintf(rim[0], sizeof rim[0], "0 %.9g 0", k.a);
+  std::snprintf(rim[1], sizeof rim[1], "0 %.9g 0", -k.a);
+  host_write(at("crack.dat"), edited(std::string(E2E_TESTS_DIR) + "/ellipse.dat",
+                                     {{"0 0.5 0", rim[0]}, {"0 -0.5 0", rim[1]}}, ""));
+  char sizes[3][64];
+  std::snprintf(sizes[0], sizeof sizes[0], "element %s", k.element);
+  std::snprintf(sizes[1], sizeof sizes[1], "crack_mesh_size %g", k.crack_mesh_size);
+  std::snprintf(sizes[2], sizeof sizes[2], "front_size %g", k.front_size);
+  const std::string job = edited(std::string(E2E_TESTS_DIR) + "/ellipse.job",
+                                 {{"geometry", "geometry crack.dat"},
+                                  {"element", sizes[0]},
+                                  {"crack_mesh_size", sizes[1]},
+                                  {"front_size", sizes[2]}},
+                                 "");
+  host_write(at("crack.job"), job);
   const auto t0 = std::chrono::steady_clock::now();
-  const HostRunResult r = run("ellipse.job");
-  std::printf("ellipse: %.1f s, status %d\n",
-              std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
-              r.status);
-  // The growth step of this front is not yet made (the connecting crack edges are refused);
-  // the table of K is printed all the same.
+  const HostRunResult r = run("crack.job");
+  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  // The growth step of an elliptical front is not yet made for every aspect (the connecting
+  // crack edges are refused); the table of K is printed all the same.
+  EXPECT_TRUE(r.status == HostExitOk || (k.a != c && r.status == HostExitGrowth)) << r.err;
   const std::vector<Front> fronts = fronts_of(r.out);
   ASSERT_EQ(fronts.size(), 1u) << r.out << r.err;
   const Front &f = fronts[0];
   ASSERT_EQ(f.pts.size(), 25u);
-  const double a = 0.5, c = 1, front_size = 0.025;
-  double worst = 0, worst_r = 0;
-  for (size_t i = 0; i < f.pts.size(); i++) {
-    const double phi = std::atan2(f.pts[i].y / a, f.pts[i].x / c);
-    const double want = irwin(a, c, phi);
-    worst = std::max(worst, std::fabs(f.ki[i] - want) / want);
-    worst_r = std::max(worst_r, std::fabs(f.r[i] - front_size) / front_size);
-    EXPECT_NEAR(f.ki[i], want, 0.03 * want) << "point " << i;
-    EXPECT_NEAR(f.r[i], front_size, 0.25 * front_size) << "point " << i;
+  double worst = 0, worst_r = 0, sum = 0;
+  // The closed front's last point is its first again.
+  for (size_t i = 0; i + 1 < f.pts.size(); i++) {
+    const double phi = std::atan2(f.pts[i].y / k.a, f.pts[i].x / c);
+    const double want = irwin(k.a, c, phi);
+    const double e = std::fabs(f.ki[i] - want) / want;
+    worst = std::max(worst, e);
+    sum += e;
+    worst_r = std::max(worst_r, std::fabs(f.r[i] - k.front_size) / k.front_size);
+    EXPECT_LT(e, k.worst_ki) << "point " << i << " at " << phi * 180 / kPi << " degrees";
   }
-  std::printf("ellipse 2:1: worst K_I error against Irwin %.2f%%, opening read within %.0f%% "
-              "of front_size\n",
-              100 * worst, 100 * worst_r);
+  EXPECT_LT(worst_r, k.worst_r);
+  const size_t eq = r.out.find(" equations");
+  const size_t from = r.out.rfind(' ', eq - 1);
+  std::printf("%s: %s equations, K_I worst %.2f%% mean %.2f%% against Irwin, opening read "
+              "within %.1f%% of front_size, %.1f s\n",
+              k.name, eq == std::string::npos ? "?" : r.out.substr(from + 1, eq - from - 1).c_str(),
+              100 * worst, 100 * sum / double(f.pts.size() - 1), 100 * worst_r, s);
+  // The warnings: one line for a front whose opening is read more than a tenth of front_size
+  // off it, one for triangles along the fronts.
+  const bool far =
+      r.err.find("fr_run: warning: crack 0 front 0: the opening is read ") != std::string::npos;
+  EXPECT_EQ(far, worst_r > 0.1) << r.err;
+  const bool tri = r.err.find("fr_run: warning: crack 0: quadratic triangles along its fronts") !=
+                   std::string::npos;
+  EXPECT_EQ(tri, std::string(k.element) == "tri") << r.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(Embedded,
+                         E2eFamily,
+                         testing::ValuesIn(kFamily),
+                         [](const testing::TestParamInfo<FamilyCase> &i) {
+                           return std::string(i.param.name);
+                         });
 
 } // namespace
