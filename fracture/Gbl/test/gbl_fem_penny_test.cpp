@@ -5,6 +5,7 @@
 // K_I = 2 sigma sqrt(a / pi).
 
 #include "CrkObj/crk_sifs.h"
+#include "CrkObj/crk_threed.h"
 #include "Err/err_vldr.h"
 #include "Gas/gas_bc.h"
 #include "Gas/gas_crk.h"
@@ -327,6 +328,32 @@ TEST_F(GblFemPenny, ThreeStepsGrowTheRadiusByTheMaximumExtension)
                 100 * worst, next - st.radius);
   }
   std::printf("three steps: %.1f s\n", secs);
+  // The history holds one entry per step, each with the one front and its points, the step's
+  // interaction-integral factors.
+  OdcObject crk = 0;
+  ASSERT_EQ(gas_GetCRK(gas_GetFirst(), &crk), gasTrue);
+  Edge *edge = nullptr;
+  OdcSendMsg(crk, "getFrontEdge", OdcPtrToArg(&edge), 0, 0, 0, 0, 0);
+  FatigData *hist = nullptr;
+  int count = 0;
+  ASSERT_NE(OdcSendMsg(crk, "getSIFHistory", OdcPtrToArg(edge), OdcPtrToArg(&hist),
+                       OdcPtrToArg(&count), 0, 0, 0),
+            0);
+  ASSERT_EQ(count, int(steps_seen.size()));
+  ASSERT_NE(hist, nullptr);
+  for (int k = 0; k < count; k++) {
+    SCOPED_TRACE("history entry " + std::to_string(k));
+    const FatigData &h = hist[k];
+    EXPECT_EQ(h.n_frt, 1);
+    ASSERT_EQ(h.n_pts, int(steps_seen[size_t(k)].sifs.size()));
+    ASSERT_NE(h.Ki, nullptr);
+    double mean = 0, seen_mean = 0;
+    for (int i = 0; i < h.n_pts; i++)
+      mean += h.Ki[i] / h.n_pts;
+    for (const SifVec &v : steps_seen[size_t(k)].sifs)
+      seen_mean += v.mode[0] / double(steps_seen[size_t(k)].sifs.size());
+    EXPECT_NEAR(mean, seen_mean, 0.01 * seen_mean);
+  }
 }
 
 // Growth steps of a / 20, shorter than the tube radius of 0.2: each step leaves a strip 0.05
