@@ -275,9 +275,9 @@ TEST_F(GblFemPenny, CalculixFactorsMatchTheClosedForm)
 // out, the front grown, a new tube built around the grown front and solved at every step; the
 // radius grows by the step's maximum extension (the extension law gives every point of a
 // uniform front the maximum), here longer than the tube radius (0.25 against 0.2; the steps
-// shorter than it are the next test's). The first step's factors are within 4 %; the grown
-// fronts' are low by 5.6 % and 6.7 % at the second and third steps and are held to 8 % until
-// the grown fronts' meshes are as good as the first one.
+// shorter than it are the next test's). The first two steps' factors are within 3 % (2.5 % and
+// 2.7 % at worst). The third front, of radius 1.5 on the 24 elements of the first, has elements
+// four times as long as the tube radius and is low by up to 5.6 %: it is held to 6 %.
 TEST_F(GblFemPenny, ThreeStepsGrowTheRadiusByTheMaximumExtension)
 {
   ASSERT_NO_FATAL_FAILURE(build_penny(0.2f));
@@ -320,7 +320,7 @@ TEST_F(GblFemPenny, ThreeStepsGrowTheRadiusByTheMaximumExtension)
     double worst = 0;
     for (const SifVec &v : st.sifs) {
       worst = std::fmax(worst, std::fabs(v.mode[0] - exact) / exact);
-      EXPECT_NEAR(v.mode[0], exact, (k == 0 ? 0.04 : 0.08) * exact);
+      EXPECT_NEAR(v.mode[0], exact, (k < 2 ? 0.03 : 0.06) * exact);
     }
     const double next = k + 1 < steps_seen.size() ? steps_seen[k + 1].radius : final_radius;
     EXPECT_NEAR(next - st.radius, max_da, 0.05 * max_da);
@@ -359,18 +359,22 @@ TEST_F(GblFemPenny, ThreeStepsGrowTheRadiusByTheMaximumExtension)
 // Growth steps of a / 20, shorter than the tube radius of 0.2: each step leaves a strip 0.05
 // wide between the old and the new front, which the tube builder merges with the crack face
 // behind it, so that the new front gets its tube and the factors stay interaction-integral
-// ones. Two steps: K_I at the grown front within 4 % of 2 sigma sqrt(a / pi) at its radius.
+// ones. Three steps: K_I at every front within 3 % of 2 sigma sqrt(a / pi) at its radius (2.7 %
+// at worst), and the mean radius grown by the step within 5 % every step, the last too (99.3 %
+// of it at least): a start node framed one-sidedly stepped aside and out of the plane, with a
+// spurious K_II there, and the tetrahedra round a grown tube were coarser than the loop asks
+// for, which cost 3 % of K_I by the third step.
 TEST_F(GblFemPenny, StepsShorterThanTheTubeKeepTheirTubes)
 {
   ASSERT_NO_FATAL_FAILURE(build_penny(0.2f));
-  ASSERT_NO_FATAL_FAILURE(set_loop(1, 3));
+  ASSERT_NO_FATAL_FAILURE(set_loop(1, 4));
   const float max_da = 0.05f;
   std::vector<float> ext{max_da};
   std::vector<int> elems{0};
   DgbAutoProp p{};
-  p.num_steps = 3;
+  p.num_steps = 4;
   p.cur_step = 1;
-  p.tot_steps = 3;
+  p.tot_steps = 4;
   p.num_geom_pts = 24;
   p.power = 2;
   p.n_max_values = 1;
@@ -391,7 +395,8 @@ TEST_F(GblFemPenny, StepsShorterThanTheTubeKeepTheirTubes)
   ASSERT_EQ(r, 1) << out;
   EXPECT_EQ(out.find("crack front region not built"), std::string::npos) << out;
   EXPECT_EQ(gbl_auto_state()->compute_MInt, 1);
-  ASSERT_EQ(steps_seen.size(), 2u) << out;
+  ASSERT_EQ(steps_seen.size(), 3u) << out;
+  const double final_radius = front_radius();
   for (size_t k = 0; k < steps_seen.size(); k++) {
     SCOPED_TRACE("step " + std::to_string(k + 1));
     const StepSeen &st = steps_seen[k];
@@ -401,12 +406,14 @@ TEST_F(GblFemPenny, StepsShorterThanTheTubeKeepTheirTubes)
     for (const SifVec &v : st.sifs) {
       lo = std::fmin(lo, v.mode[0]);
       hi = std::fmax(hi, v.mode[0]);
-      EXPECT_NEAR(v.mode[0], exact, 0.04 * exact);
+      EXPECT_NEAR(v.mode[0], exact, 0.03 * exact);
     }
-    if (k > 0)
-      EXPECT_NEAR(st.radius - steps_seen[k - 1].radius, max_da, 0.05 * max_da);
-    std::printf("step %zu: radius %.4f, K_I %.2f..%.2f against %.2f (%.1f%%..%.1f%%)\n", k + 1,
-                st.radius, lo, hi, exact, 100 * (lo / exact - 1), 100 * (hi / exact - 1));
+    const double next = k + 1 < steps_seen.size() ? steps_seen[k + 1].radius : final_radius;
+    EXPECT_NEAR(next - st.radius, max_da, 0.05 * max_da);
+    std::printf("step %zu: radius %.4f, K_I %.2f..%.2f against %.2f (%.1f%%..%.1f%%), growth "
+                "%.4f\n",
+                k + 1, st.radius, lo, hi, exact, 100 * (lo / exact - 1), 100 * (hi / exact - 1),
+                next - st.radius);
   }
 }
 
