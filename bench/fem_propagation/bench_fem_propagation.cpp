@@ -5,8 +5,8 @@
 // M-integral, the growth and the remesh with the new tube); K_I at the front (its range and
 // mean) against 2 sigma sqrt(a / pi) at the mean front radius, and how far that radius grew,
 // are printed beside them.
-// The tetrahedral refinement factor of every volume mesh, the first and the remeshes, may be
-// given (larger is finer); without it the mesher's own stands.
+// The tetrahedral refinement factor of the first volume mesh may be given (larger is finer);
+// without it the mesher's own stands. The loop remeshes with its own factor.
 // Usage: bench_fem_propagation [tube radius] [step length] [tetrahedral factor]
 
 #include "CrkObj/crk_sifs.h"
@@ -263,8 +263,8 @@ main(int argc, char **argv)
   fs::current_path(old);
   fs::remove_all(dir);
 
-  std::printf("penny with a tube of radius %.3f, steps of %.3f, tetrahedral factor %.2f: first "
-              "mesh and tube %.1f s\n",
+  std::printf("penny with a tube of radius %.3f, steps of %.3f, tetrahedral factor of the first "
+              "mesh %.2f: first mesh and tube %.1f s\n",
               tube, step, tet_factor, build);
   const std::vector<GblAutoFemTimes> &clocks = gbl_auto_fem_times();
   for (size_t k = 0; k < clocks.size(); k++) {
