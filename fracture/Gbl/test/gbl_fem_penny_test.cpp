@@ -19,6 +19,7 @@
 #include "Gbl/gbl_vldrio.h"
 #include "Gbl/test/gbl_tul_fixture.h"
 #include "Host/host_crk_dialogs.h"
+#include "Msh/msh_addvol.h"
 #include "Odcp/odc_object.h"
 #include "Red/red_adj.h"
 #include "Red/test/red_hier_fixture.h"
@@ -149,6 +150,11 @@ protected:
     fs::current_path(dir_);
     unsetenv("FR_STANDIN_MODE");
     seen = Seen{};
+    // The loop leaves its tetrahedral factor in force: every case meshes its first model with
+    // the mesher's own, whatever ran before it in the process.
+    saved_factor_ = msh3d_get_factor();
+    float first = 0.4f;
+    msh3d_set_factor(&first);
   }
   void TearDown() override
   {
@@ -159,6 +165,7 @@ protected:
     if (!HasFailure())
       fs::remove_all(dir_);
     host_crk_dialogs_accept(1);
+    msh3d_set_factor(&saved_factor_);
     GblTul::TearDown();
   }
 
@@ -231,6 +238,7 @@ protected:
   }
 
   fs::path dir_, old_cwd_;
+  float saved_factor_ = 0.4f;
 };
 
 TEST_F(GblFemPenny, CalculixFactorsMatchTheClosedForm)
