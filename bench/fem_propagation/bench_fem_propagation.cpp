@@ -1,10 +1,13 @@
 // One finite-element propagation step of the bundled penny timed by stage: the penny (radius 1
 // in the block [-5, 5]^3, pulled by 100 on its top and bottom) is meshed with its crack-front
-// tube and grown two steps of 0.25 by the ANSYS loop with CalculiX behind the stand-in. Each
+// tube and grown three steps of 0.25 by the ANSYS loop with CalculiX behind the stand-in. Each
 // step's seconds are the loop's own clocks (assembly, files, the solver run, import, the
-// M-integral, the growth and the remesh with the new tube); K_I at the front against
-// 2 sigma sqrt(a / pi) is printed beside them.
-// Usage: bench_fem_propagation [tube radius] [step length]
+// M-integral, the growth and the remesh with the new tube); K_I at the front (its range and
+// mean) against 2 sigma sqrt(a / pi) at the mean front radius, and how far that radius grew,
+// are printed beside them.
+// The tetrahedral refinement factor of the first volume mesh may be given (larger is finer);
+// without it the mesher's own stands. The loop remeshes with its own factor.
+// Usage: bench_fem_propagation [tube radius] [step length] [tetrahedral factor]
 
 #include "CrkObj/crk_sifs.h"
 #include "Err/err_vldr.h"
@@ -20,6 +23,7 @@
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/gbl_vldrio.h"
 #include "Host/host_crk_dialogs.h"
+#include "Msh/msh_addvol.h"
 #include "Odcp/odc_object.h"
 #include "Red/red_adj.h"
 #include "Red/test/red_hier_fixture.h"
@@ -56,7 +60,7 @@ now()
 // loop's growth clock holds and the figures below leave out.
 struct StepTimes {
   double read = 0;
-  double ki_min = 0, ki_max = 0, exact = 0;
+  double ki_min = 0, ki_max = 0, ki_mean = 0, exact = 0, radius = 0;
 };
 std::vector<StepTimes> steps;
 
@@ -96,13 +100,18 @@ timed_grow(const char *name, int front_region)
     SifVec *s = nullptr;
     if (gbl_fem_compute_Mintegral(crk, 0, edge, 2, 1, &n, &s) == 1 && s && n > 0) {
       t.ki_min = t.ki_max = s[0].mode[0];
+      // A closed front repeats its first point last: the mean counts it once.
+      const int distinct = n > 1 && OdcSendMsg(crk, "closedFront", 0, 0, 0, 0, 0, 0) ? n - 1 : n;
       for (int i = 0; i < n; i++) {
         t.ki_min = std::min(t.ki_min, double(s[i].mode[0]));
         t.ki_max = std::max(t.ki_max, double(s[i].mode[0]));
+        if (i < distinct)
+          t.ki_mean += s[i].mode[0] / distinct;
       }
       utl_free(s);
     }
-    t.exact = 2 * kSigma * std::sqrt(front_radius(crk) / kPi);
+    t.radius = front_radius(crk);
+    t.exact = 2 * kSigma * std::sqrt(t.radius / kPi);
   }
   t.read = now() - t0;
   steps.push_back(t);
@@ -189,6 +198,10 @@ main(int argc, char **argv)
 {
   const float tube = argc > 1 ? float(std::atof(argv[1])) : 0.2f;
   const float step = argc > 2 ? float(std::atof(argv[2])) : 0.25f;
+  float tet_factor = argc > 3 ? float(std::atof(argv[3])) : 0.0f;
+  if (tet_factor > 0)
+    msh3d_set_factor(&tet_factor);
+  tet_factor = msh3d_get_factor();
   gbl_vldrinit();
   err_vldr();
   gbl_vldrreset();
@@ -219,9 +232,9 @@ main(int argc, char **argv)
   std::vector<float> ext{step};
   std::vector<int> elems{0};
   DgbAutoProp p{};
-  p.num_steps = 3;
+  p.num_steps = 4;
   p.cur_step = 1;
-  p.tot_steps = 3;
+  p.tot_steps = 4;
   p.num_geom_pts = 24;
   p.power = 2;
   p.n_max_values = 1;
@@ -238,18 +251,21 @@ main(int argc, char **argv)
     return 1;
   }
   s->auto_prop.cur_step = 1;
-  s->auto_prop.num_steps = 3;
+  s->auto_prop.num_steps = 4;
   gbl_auto_fem_stages()->grow = timed_grow;
   const double l0 = now();
   const int r = gbl_auto_RunFEM();
   const double loop = now() - l0;
+  OdcObject last = 0;
+  const double final_radius = gas_GetCRK(gas_GetFirst(), &last) == gasTrue ? front_radius(last) : 0;
   gbl_auto_fem_stages_reset();
   gbl_fem_done();
   fs::current_path(old);
   fs::remove_all(dir);
 
-  std::printf("penny with a tube of radius %.3f, steps of %.3f: first mesh and tube %.1f s\n", tube,
-              step, build);
+  std::printf("penny with a tube of radius %.3f, steps of %.3f, tetrahedral factor of the first "
+              "mesh %.2f: first mesh and tube %.1f s\n",
+              tube, step, tet_factor, build);
   const std::vector<GblAutoFemTimes> &clocks = gbl_auto_fem_times();
   for (size_t k = 0; k < clocks.size(); k++) {
     GblAutoFemTimes c = clocks[k];
@@ -262,8 +278,12 @@ main(int argc, char **argv)
     std::printf("\n");
     if (k < steps.size()) {
       const StepTimes &t = steps[k];
-      std::printf("  K_I %.2f..%.2f against %.2f (%.1f%%..%.1f%%)\n", t.ki_min, t.ki_max, t.exact,
-                  100 * (t.ki_min / t.exact - 1), 100 * (t.ki_max / t.exact - 1));
+      const double next = k + 1 < steps.size() ? steps[k + 1].radius : final_radius;
+      std::printf("  front radius %.4f, grown by %.4f (%.1f%% of the step)\n", t.radius,
+                  next - t.radius, 100 * (next - t.radius) / step);
+      std::printf("  K_I %.2f..%.2f, mean %.2f, against %.2f (%.1f%%..%.1f%%, mean %.1f%%)\n",
+                  t.ki_min, t.ki_max, t.ki_mean, t.exact, 100 * (t.ki_min / t.exact - 1),
+                  100 * (t.ki_max / t.exact - 1), 100 * (t.ki_mean / t.exact - 1));
     }
   }
   std::printf("loop of %zu steps: %.1f s (%s)\n", clocks.size(), loop,

@@ -255,8 +255,10 @@ parent_edge(Edge *me)
 }
 
 // The i-th point of a fill along the mesh's front: a mesh-edge midpoint with the edge's
-// direction, or a node with the mean direction of the edges beside it (the last node that of
-// its edge).
+// direction, or a node with the mean direction of the edges beside it (the last node of an open
+// front that of its edge). The walk of a closed front ends where it began: its first node and
+// that node again at the end lie between the last edge and the first, and take their mean
+// direction, as every other node does.
 struct FillPoint {
   Edge *me;        ///< the mesh edge the point belongs to
   Vertex *va, *vb; ///< its ends in the walk's order
@@ -268,6 +270,7 @@ FillPoint
 fill_point(const MeshWalk &w, int i, bool nodes)
 {
   const int m = static_cast<int>(w.edges.size());
+  const bool closed = m > 1 && w.verts.size() == size_t(m) + 1 && w.verts.front() == w.verts.back();
   FillPoint fp{};
   fp.last_node = nodes && i == m;
   fp.me = w.edges[static_cast<size_t>(fp.last_node ? m - 1 : i)];
@@ -281,6 +284,8 @@ fill_point(const MeshWalk &w, int i, bool nodes)
   } else if (fp.last_node) {
     fp.pt = xyz(fp.vb);
     fp.tangent = direction_along(fp.me, fp.va);
+    if (closed)
+      fp.tangent = unit(add(fp.tangent, direction_along(w.edges.front(), w.verts.front())));
   } else {
     fp.pt = xyz(fp.va);
     fp.tangent = direction_along(fp.me, fp.va);
@@ -288,6 +293,9 @@ fill_point(const MeshWalk &w, int i, bool nodes)
       fp.tangent = unit(add(
           direction_along(w.edges[static_cast<size_t>(i - 1)], w.verts[static_cast<size_t>(i - 1)]),
           fp.tangent));
+    else if (closed)
+      fp.tangent = unit(
+          add(direction_along(w.edges.back(), w.verts[static_cast<size_t>(m - 1)]), fp.tangent));
   }
   return fp;
 }

@@ -18,6 +18,7 @@
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/gbl_vldrio.h"
 #include "Host/host_dialogs.h"
+#include "Msh/msh_addvol.h"
 #include "Trn/Trn_AnsysIo.h"
 #include "Utl/utl_echo.h"
 
@@ -360,6 +361,10 @@ gbl_auto_RunFEM(void)
     const int k = gbl_auto_StepElements(s->cur_step);
     int chop = 0;
     gbl_write_fys("tmp.fys", "", 0);
+    // The remesher's first volume mesh takes the tetrahedral factor in force and raises the
+    // loop's own factor only for its retries: the loop sets its factor first, so that the
+    // tetrahedra round a grown front's tube are as fine at the first try as the loop asks.
+    msh3d_set_factor(&vol_trans);
     remesh = stages.remesh_fem(&chop, k, &surf_trans, &surf_bdry, &vol_trans, 0, 0);
     if (remesh == -1) {
       if (gbl_auto_ReadBack("tmp.fys") != 1)

@@ -158,6 +158,32 @@ TEST_F(CrkSifsPenny, TensionGivesSneddonsFactorAtEveryFrontPoint)
   }
 }
 
+// The node fill of a closed front: every corner of the octagon, the start node and its repeat
+// at the end among them, lies between two sides and takes their mean direction, so that its
+// frame points along the bisector, as the growth that follows it must; the start node's frame
+// is the repeat's.
+TEST_F(CrkSifsPenny, NodeFillOfAClosedFrontFramesItsStartNodeLikeEveryCorner)
+{
+  prepare(CrkPennyShape{8, 6, sSymm}, kSigma, 0);
+  ASSERT_EQ(send(crk, "fillSifsAtNodes", 0, ptr(edge)), 1);
+  const SifResp &r = resp();
+  ASSERT_EQ(r.n_sdv, 48);
+  for (int i = 0; i <= r.n_sdv; i += 6) {
+    SCOPED_TRACE("corner node " + std::to_string(i));
+    const GeoPoint p = r.pt_list[i], e1 = r.loc_triad[i].e1;
+    const float len = std::hypot(p.x, p.y);
+    ASSERT_GT(len, 0.5f * kRadius);
+    // Outward or inward alike, the frame lies along the corner's bisector, the radius there.
+    EXPECT_NEAR(std::fabs((e1.x * p.x + e1.y * p.y) / len), 1.0f, 1e-5f);
+    EXPECT_NEAR(e1.z, 0.0f, 1e-5f);
+  }
+  const LocBasis &a = r.loc_triad[0], &b = r.loc_triad[r.n_sdv];
+  EXPECT_NEAR(a.e1.x, b.e1.x, 1e-6f);
+  EXPECT_NEAR(a.e1.y, b.e1.y, 1e-6f);
+  EXPECT_NEAR(a.e3.x, b.e3.x, 1e-6f);
+  EXPECT_NEAR(a.e3.y, b.e3.y, 1e-6f);
+}
+
 // Sneddon's factor itself, without the curvature term of the opening at the sample distance,
 // on a penny meshed finely only near its front (an annulus of 16 faces round a coarse inner
 // face; 192 sides of 3 segments, samples at 0.015 a at most): within 1 % at the geometry points,

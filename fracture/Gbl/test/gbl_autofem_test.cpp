@@ -127,7 +127,9 @@ TEST(GblAutoFemFiles, CommandLineAndWords)
 struct Script {
   std::vector<int> fem_answers;
   std::vector<int> chops;
-  std::vector<int> meshes_at_call; ///< 1 when the model held its volume mesh at the call
+  std::vector<int> meshes_at_call;   ///< 1 when the model held its volume mesh at the call
+  std::vector<float> factor_at_call; ///< the tetrahedral factor in force at the call
+  std::vector<float> vol_at_call;    ///< the volume factor the loop handed
   int tul_calls = 0;
   int grows = 0;
 };
@@ -148,8 +150,10 @@ scripted_grow(const char *, int front_region)
 }
 
 int
-scripted_fem(int *chop, int, float *, float *, float *, int, int)
+scripted_fem(int *chop, int, float *, float *, float *vol, int, int)
 {
+  script.factor_at_call.push_back(msh3d_get_factor());
+  script.vol_at_call.push_back(*vol);
   mshMesh3dHandle m = nullptr;
   script.meshes_at_call.push_back(gas_GetMSH(0, &m) && m ? 1 : 0);
   script.chops.push_back(*chop);
@@ -285,9 +289,17 @@ TEST_F(GblAutoFem, RemeshLadderReadsTheModelBackBeforeEachRetry)
       SetUp();
     gbl_auto_state()->auto_prop.num_steps = 3;
     script.fem_answers = c.answers;
+    // A factor in force other than the loop's: the loop's own must reach every call.
+    float other = 0.4f;
+    msh3d_set_factor(&other);
     std::string out;
     EXPECT_EQ(run(&out), 1) << out;
     EXPECT_EQ(script.chops, c.chops);
+    ASSERT_EQ(script.factor_at_call.size(), script.chops.size());
+    for (size_t i = 0; i < script.factor_at_call.size(); i++) {
+      EXPECT_FLOAT_EQ(script.vol_at_call[i], 0.5f) << "call " << i;
+      EXPECT_FLOAT_EQ(script.factor_at_call[i], script.vol_at_call[i]) << "call " << i;
+    }
     EXPECT_EQ(script.tul_calls, c.tul_calls);
     EXPECT_EQ(gbl_auto_state()->compute_MInt, c.mint);
     // Every call found the volume mesh the previous one dropped: the model was read back.

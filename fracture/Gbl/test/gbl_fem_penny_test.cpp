@@ -5,6 +5,7 @@
 // K_I = 2 sigma sqrt(a / pi).
 
 #include "CrkObj/crk_sifs.h"
+#include "CrkObj/crk_threed.h"
 #include "Err/err_vldr.h"
 #include "Gas/gas_bc.h"
 #include "Gas/gas_crk.h"
@@ -18,6 +19,7 @@
 #include "Gbl/gbl_vldrio.h"
 #include "Gbl/test/gbl_tul_fixture.h"
 #include "Host/host_crk_dialogs.h"
+#include "Msh/msh_addvol.h"
 #include "Odcp/odc_object.h"
 #include "Red/red_adj.h"
 #include "Red/test/red_hier_fixture.h"
@@ -148,6 +150,11 @@ protected:
     fs::current_path(dir_);
     unsetenv("FR_STANDIN_MODE");
     seen = Seen{};
+    // The loop leaves its tetrahedral factor in force: every case meshes its first model with
+    // the mesher's own, whatever ran before it in the process.
+    saved_factor_ = msh3d_get_factor();
+    float first = 0.4f;
+    msh3d_set_factor(&first);
   }
   void TearDown() override
   {
@@ -158,6 +165,7 @@ protected:
     if (!HasFailure())
       fs::remove_all(dir_);
     host_crk_dialogs_accept(1);
+    msh3d_set_factor(&saved_factor_);
     GblTul::TearDown();
   }
 
@@ -230,6 +238,7 @@ protected:
   }
 
   fs::path dir_, old_cwd_;
+  float saved_factor_ = 0.4f;
 };
 
 TEST_F(GblFemPenny, CalculixFactorsMatchTheClosedForm)
@@ -274,9 +283,9 @@ TEST_F(GblFemPenny, CalculixFactorsMatchTheClosedForm)
 // out, the front grown, a new tube built around the grown front and solved at every step; the
 // radius grows by the step's maximum extension (the extension law gives every point of a
 // uniform front the maximum), here longer than the tube radius (0.25 against 0.2; the steps
-// shorter than it are the next test's). The first step's factors are within 4 %; the grown
-// fronts' are low by 5.6 % and 6.7 % at the second and third steps and are held to 8 % until
-// the grown fronts' meshes are as good as the first one.
+// shorter than it are the next test's). The first two steps' factors are within 3 % (2.5 % and
+// 2.7 % at worst). The third front, of radius 1.5 on the 24 elements of the first, has elements
+// four times as long as the tube radius and is low by up to 5.6 %: it is held to 6 %.
 TEST_F(GblFemPenny, ThreeStepsGrowTheRadiusByTheMaximumExtension)
 {
   ASSERT_NO_FATAL_FAILURE(build_penny(0.2f));
@@ -319,7 +328,7 @@ TEST_F(GblFemPenny, ThreeStepsGrowTheRadiusByTheMaximumExtension)
     double worst = 0;
     for (const SifVec &v : st.sifs) {
       worst = std::fmax(worst, std::fabs(v.mode[0] - exact) / exact);
-      EXPECT_NEAR(v.mode[0], exact, (k == 0 ? 0.04 : 0.08) * exact);
+      EXPECT_NEAR(v.mode[0], exact, (k < 2 ? 0.03 : 0.06) * exact);
     }
     const double next = k + 1 < steps_seen.size() ? steps_seen[k + 1].radius : final_radius;
     EXPECT_NEAR(next - st.radius, max_da, 0.05 * max_da);
@@ -327,23 +336,53 @@ TEST_F(GblFemPenny, ThreeStepsGrowTheRadiusByTheMaximumExtension)
                 100 * worst, next - st.radius);
   }
   std::printf("three steps: %.1f s\n", secs);
+  // The history holds one entry per step, each with the one front and its points, the step's
+  // interaction-integral factors.
+  OdcObject crk = 0;
+  ASSERT_EQ(gas_GetCRK(gas_GetFirst(), &crk), gasTrue);
+  Edge *edge = nullptr;
+  OdcSendMsg(crk, "getFrontEdge", OdcPtrToArg(&edge), 0, 0, 0, 0, 0);
+  FatigData *hist = nullptr;
+  int count = 0;
+  ASSERT_NE(OdcSendMsg(crk, "getSIFHistory", OdcPtrToArg(edge), OdcPtrToArg(&hist),
+                       OdcPtrToArg(&count), 0, 0, 0),
+            0);
+  ASSERT_EQ(count, int(steps_seen.size()));
+  ASSERT_NE(hist, nullptr);
+  for (int k = 0; k < count; k++) {
+    SCOPED_TRACE("history entry " + std::to_string(k));
+    const FatigData &h = hist[k];
+    EXPECT_EQ(h.n_frt, 1);
+    ASSERT_EQ(h.n_pts, int(steps_seen[size_t(k)].sifs.size()));
+    ASSERT_NE(h.Ki, nullptr);
+    double mean = 0, seen_mean = 0;
+    for (int i = 0; i < h.n_pts; i++)
+      mean += h.Ki[i] / h.n_pts;
+    for (const SifVec &v : steps_seen[size_t(k)].sifs)
+      seen_mean += v.mode[0] / double(steps_seen[size_t(k)].sifs.size());
+    EXPECT_NEAR(mean, seen_mean, 0.01 * seen_mean);
+  }
 }
 
 // Growth steps of a / 20, shorter than the tube radius of 0.2: each step leaves a strip 0.05
 // wide between the old and the new front, which the tube builder merges with the crack face
 // behind it, so that the new front gets its tube and the factors stay interaction-integral
-// ones. Two steps: K_I at the grown front within 4 % of 2 sigma sqrt(a / pi) at its radius.
+// ones. Three steps: K_I at every front within 3 % of 2 sigma sqrt(a / pi) at its radius (2.7 %
+// at worst), and the mean radius grown by the step within 5 % every step, the last too (99.3 %
+// of it at least): a start node framed one-sidedly stepped aside and out of the plane, with a
+// spurious K_II there, and the tetrahedra round a grown tube were coarser than the loop asks
+// for, which cost 3 % of K_I by the third step.
 TEST_F(GblFemPenny, StepsShorterThanTheTubeKeepTheirTubes)
 {
   ASSERT_NO_FATAL_FAILURE(build_penny(0.2f));
-  ASSERT_NO_FATAL_FAILURE(set_loop(1, 3));
+  ASSERT_NO_FATAL_FAILURE(set_loop(1, 4));
   const float max_da = 0.05f;
   std::vector<float> ext{max_da};
   std::vector<int> elems{0};
   DgbAutoProp p{};
-  p.num_steps = 3;
+  p.num_steps = 4;
   p.cur_step = 1;
-  p.tot_steps = 3;
+  p.tot_steps = 4;
   p.num_geom_pts = 24;
   p.power = 2;
   p.n_max_values = 1;
@@ -364,7 +403,8 @@ TEST_F(GblFemPenny, StepsShorterThanTheTubeKeepTheirTubes)
   ASSERT_EQ(r, 1) << out;
   EXPECT_EQ(out.find("crack front region not built"), std::string::npos) << out;
   EXPECT_EQ(gbl_auto_state()->compute_MInt, 1);
-  ASSERT_EQ(steps_seen.size(), 2u) << out;
+  ASSERT_EQ(steps_seen.size(), 3u) << out;
+  const double final_radius = front_radius();
   for (size_t k = 0; k < steps_seen.size(); k++) {
     SCOPED_TRACE("step " + std::to_string(k + 1));
     const StepSeen &st = steps_seen[k];
@@ -374,12 +414,14 @@ TEST_F(GblFemPenny, StepsShorterThanTheTubeKeepTheirTubes)
     for (const SifVec &v : st.sifs) {
       lo = std::fmin(lo, v.mode[0]);
       hi = std::fmax(hi, v.mode[0]);
-      EXPECT_NEAR(v.mode[0], exact, 0.04 * exact);
+      EXPECT_NEAR(v.mode[0], exact, 0.03 * exact);
     }
-    if (k > 0)
-      EXPECT_NEAR(st.radius - steps_seen[k - 1].radius, max_da, 0.05 * max_da);
-    std::printf("step %zu: radius %.4f, K_I %.2f..%.2f against %.2f (%.1f%%..%.1f%%)\n", k + 1,
-                st.radius, lo, hi, exact, 100 * (lo / exact - 1), 100 * (hi / exact - 1));
+    const double next = k + 1 < steps_seen.size() ? steps_seen[k + 1].radius : final_radius;
+    EXPECT_NEAR(next - st.radius, max_da, 0.05 * max_da);
+    std::printf("step %zu: radius %.4f, K_I %.2f..%.2f against %.2f (%.1f%%..%.1f%%), growth "
+                "%.4f\n",
+                k + 1, st.radius, lo, hi, exact, 100 * (lo / exact - 1), 100 * (hi / exact - 1),
+                next - st.radius);
   }
 }
 
