@@ -277,6 +277,24 @@ show(const char *text)
     uikglobal.gbl_message(Info, text);
 }
 
+/// The two faces at e become one, right surviving: the refinement drawn on both goes, then the
+/// edge's subdomain copy and the edge itself; when left went (*gone), its children on the level
+/// below take right as their parent. 1 on success; the geometry level is left current.
+int
+merge_across(Edge *e, Face *right, Face *left, int *gone)
+{
+  int st = red_d_sdmarea(right) && red_d_sdmarea(left) ? 1 : 0;
+  if (st == 1)
+    st = red_d_hde(e, right);
+  red_setmodel(GEO_MODEL);
+  if (st == 1)
+    st = red_d_genev(e, right, gone);
+  if (st == 1 && *gone)
+    red_chg_hierptrdelgeof(right, left);
+  red_setmodel(GEO_MODEL);
+  return st;
+}
+
 } // namespace
 
 int
@@ -367,15 +385,7 @@ red_mrg_gf(Edge *e, Face **del_face)
     const Geo_type type = static_cast<Geo_type>(
         reinterpret_cast<intptr_t>(sas_face(GET_F_GEOTYPE, go_arg(right->a_ptr), 0, 0, 0)));
     int gone = 0;
-    st = red_d_sdmarea(right) && red_d_sdmarea(left) ? 1 : 0;
-    if (st == 1)
-      st = red_d_hde(e, right);
-    red_setmodel(GEO_MODEL);
-    if (st == 1)
-      st = red_d_genev(e, right, &gone);
-    if (st == 1 && gone)
-      red_chg_hierptrdelgeof(right, left);
-    red_setmodel(GEO_MODEL);
+    st = merge_across(e, right, left, &gone);
     if (st == 1)
       st = red_set_gfdesc(right, first, type, &vts, &pts);
     release();
@@ -411,16 +421,7 @@ red_mrg_gf_flat(Edge *e, Face **del_face)
     return 0;
   }
   int gone = 0;
-  int st = red_d_sdmarea(right) && red_d_sdmarea(left) ? 1 : 0;
-  if (st == 1)
-    st = red_d_hde(e, right);
-  red_setmodel(GEO_MODEL);
-  if (st == 1)
-    st = red_d_genev(e, right, &gone);
-  if (st == 1 && gone)
-    red_chg_hierptrdelgeof(right, left);
-  red_setmodel(GEO_MODEL);
-  if (st != 1)
+  if (merge_across(e, right, left, &gone) != 1)
     return 0;
   *del_face = gone ? left : nullptr;
   return 1;
