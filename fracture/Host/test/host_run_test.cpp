@@ -200,6 +200,42 @@ TEST_F(HostRun, MeshIsTheSubdivisionAndMeshingServicesOne)
   }
 }
 
+// The cube with every face's corners listed the other way round (anticlockwise seen from
+// outside) is read reversed, saying so, and pulled the way the load pulls it.
+TEST_F(HostRun, CubeListedTheOtherWayRoundIsPulledTheRightWay)
+{
+  std::istringstream in(cube_file());
+  std::string reversed, line;
+  std::getline(in, line);
+  reversed += line + "\n";
+  while (std::getline(in, line)) {
+    reversed += line + "\n";
+    if (line.rfind("END", 0) == 0)
+      break;
+    std::string count;
+    std::getline(in, count);
+    reversed += count + "\n";
+    std::vector<std::string> corners(std::stoul(count));
+    for (std::string &c : corners)
+      std::getline(in, c);
+    reversed += corners[0] + "\n";
+    for (size_t k = corners.size() - 1; k >= 1; k--)
+      reversed += corners[k] + "\n";
+  }
+  ASSERT_NE(reversed, cube_file());
+  use_real_solver();
+  host_write(at("cube.dat"), reversed);
+  host_write(at("cube.job"), tension_job("element tri\n"));
+  const HostRunResult r = run("cube.job");
+  ASSERT_EQ(r.status, HostExitOk) << r.err << r.out;
+  EXPECT_NE(r.out.find("gbl_readgeom: the faces of cube.dat run the other way round; read "
+                       "reversed.\n"),
+            std::string::npos)
+      << r.out;
+  expect_uniform_tension(0);
+  EXPECT_EQ(red_check_report(), "");
+}
+
 TEST_F(HostRun, SavedModelIsNotReplacedUnlessTheJobSaysSo)
 {
   use_real_solver();
