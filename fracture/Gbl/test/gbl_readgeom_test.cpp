@@ -725,3 +725,25 @@ TEST_F(GblReadGeom, ReversedFileReadsAsItsTwin)
 }
 
 } // namespace
+
+// Only faces that close are turned: a lone square is read as it stands whichever way it runs,
+// and a cube with one face turned against the others is still refused.
+TEST_F(GblReadGeom, OpenOrMixedFacesAreNotTurned)
+{
+  for (bool reverse : {false, true}) {
+    SCOPED_TRACE(reverse);
+    restart();
+    const std::vector<Patch> square = {{1, 0, 0, {0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0}}};
+    ASSERT_EQ(gbl_tul_read_geom(file_of(square, reverse)), 1);
+    EXPECT_EQ(gbl_readgeom_reversed("square.dat"), 0);
+    expect_consistent();
+  }
+  std::vector<Patch> cube = block_patches(RedBlock::Cube);
+  cube[0] = reversed(cube[0]);
+  restart();
+  EXPECT_EQ(gbl_tul_read_geom(file_of(cube, false)), 0);
+  EXPECT_EQ(gbl_readgeom_reversed("mixed.dat"), 0);
+  restart();
+  EXPECT_EQ(gbl_tul_read_geom(file_of(cube, true)), 0);
+  EXPECT_EQ(gbl_readgeom_reversed("mixed.dat"), 0);
+}
