@@ -3,13 +3,16 @@
 #   fr_program_check(<name> PROGRAM <target> [ARGS <words...>]
 #                    [INPUTS <source> <destination> ...] [RUN_IN <subdirectory>]
 #                    [STATUS <exit status>] [STDOUT <golden file>] [STDOUT_MATCH <regex...>]
-#                    [STDERR <exact text>] [STDERR_MATCH <regex>] [ABSENT <files...>])
+#                    [STDERR <exact text>] [STDERR_MATCH <regex>] [ABSENT <files...>]
+#                    [FILE_MATCH <file> <regex> ...] [FILE_NOT_MATCH <file> <regex> ...])
 #
 #   The check directory is emptied, every INPUTS source is copied to its destination (relative
 #   to the check directory), and the program runs there, or in RUN_IN below it, with ARGS as
 #   its words (no shell). The exit status must equal STATUS (0 by default); standard output
 #   must equal the golden file byte for byte and match every STDOUT_MATCH; standard error must
-#   be empty unless STDERR or STDERR_MATCH says otherwise; no ABSENT file may exist afterwards.
+#   be empty unless STDERR or STDERR_MATCH says otherwise; no ABSENT file may exist afterwards;
+#   each FILE_MATCH file (relative to the run directory) must exist and match its regex, and no
+#   FILE_NOT_MATCH file may match its regex.
 #   A differing output is kept beside the check as stdout.actual.
 #
 # This file also serves as the script that runs one check (cmake -DCHECK=<config> -P ...).
@@ -70,6 +73,32 @@ if(CMAKE_SCRIPT_MODE_FILE AND DEFINED CHECK)
       string(APPEND failures "file ${name} exists\n")
     endif()
   endforeach()
+  set(pairs ${CHECK_FILE_MATCH})
+  list(LENGTH pairs n)
+  while(n GREATER 1)
+    list(POP_FRONT pairs name regex)
+    if(NOT EXISTS "${run_dir}/${name}")
+      string(APPEND failures "file ${name} does not exist\n")
+    else()
+      file(READ "${run_dir}/${name}" text)
+      if(NOT text MATCHES "${regex}")
+        string(APPEND failures "file ${name} does not match: ${regex}\n")
+      endif()
+    endif()
+    list(LENGTH pairs n)
+  endwhile()
+  set(pairs ${CHECK_FILE_NOT_MATCH})
+  list(LENGTH pairs n)
+  while(n GREATER 1)
+    list(POP_FRONT pairs name regex)
+    if(EXISTS "${run_dir}/${name}")
+      file(READ "${run_dir}/${name}" text)
+      if(text MATCHES "${regex}")
+        string(APPEND failures "file ${name} matches: ${regex}\n")
+      endif()
+    endif()
+    list(LENGTH pairs n)
+  endwhile()
   if(failures)
     message(FATAL_ERROR "${failures}")
   endif()
@@ -89,7 +118,7 @@ endfunction()
 
 function(fr_program_check name)
   cmake_parse_arguments(A "" "PROGRAM;STATUS;STDOUT;RUN_IN;STDERR;STDERR_MATCH"
-                        "ARGS;INPUTS;STDOUT_MATCH;ABSENT" ${ARGN})
+                        "ARGS;INPUTS;STDOUT_MATCH;ABSENT;FILE_MATCH;FILE_NOT_MATCH" ${ARGN})
   if(NOT DEFINED A_STATUS)
     set(A_STATUS 0)
   endif()
@@ -102,6 +131,8 @@ function(fr_program_check name)
   fr_program_check_quote(inputs ${inputs})
   fr_program_check_quote(matches ${A_STDOUT_MATCH})
   fr_program_check_quote(absent ${A_ABSENT})
+  fr_program_check_quote(file_match ${A_FILE_MATCH})
+  fr_program_check_quote(file_not_match ${A_FILE_NOT_MATCH})
   set(content "set(CHECK_PROGRAM [==[$<TARGET_FILE:${A_PROGRAM}>]==])\n")
   string(APPEND content "set(CHECK_DIR [==[${dir}]==])\n")
   string(APPEND content "set(CHECK_ARGS${args})\n")
@@ -115,6 +146,8 @@ function(fr_program_check name)
   endif()
   string(APPEND content "set(CHECK_STDERR_MATCH [==[${A_STDERR_MATCH}]==])\n")
   string(APPEND content "set(CHECK_ABSENT${absent})\n")
+  string(APPEND content "set(CHECK_FILE_MATCH${file_match})\n")
+  string(APPEND content "set(CHECK_FILE_NOT_MATCH${file_not_match})\n")
   file(GENERATE OUTPUT "${dir}.cmake" CONTENT "${content}")
   add_test(NAME ${name}
            COMMAND "${CMAKE_COMMAND}" "-DCHECK=${dir}.cmake" -P "${FR_PROGRAM_CHECK_SCRIPT}")

@@ -359,6 +359,7 @@ gbl_vldr_batch_FEM(int argc, char **argv)
       std::fflush(stdout);
       return GblBatchModel;
     }
+    gbl_readgeom_reversed(model.c_str());
     if (gbl_write_fys(fys.c_str(), "", 0) != 1) {
       utl_echo_printf("Error writing VELDRIX file:  %s\n", fys.c_str());
       return GblBatchWrite;

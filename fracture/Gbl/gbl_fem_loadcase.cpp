@@ -226,6 +226,7 @@ gbl_fem_ConvertFE(int file_type,
   g.fp = nullptr;
   if (status != 1)
     return 0;
+  gbl_readgeom_reversed(geom.c_str());
   // The translator names the material file after the deck's last component, in the prefix's
   // directory.
   const size_t slash = prefix.rfind('/');

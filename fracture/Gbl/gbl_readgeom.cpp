@@ -17,17 +17,30 @@
 #include "Sas/sas_config.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
+#include "Utl/utl_echo.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// A surface of face corner polygons as the measuring pass sees it: six times the volume it
+// encloses (negative when the corners run clockwise seen from outside, as the kernel wants
+// them), the sum of the terms' sizes, and its directed sides by corner ids, to tell whether it
+// closes.
+struct Measure {
+  double vol6, vol6_size;
+  std::map<std::pair<int, int>, int> sides;
+};
 
 struct ReadGeomState {
   float model_box[6]; ///< x min, x max, y min, y max, z min, z max of the points read
@@ -36,6 +49,16 @@ struct ReadGeomState {
   std::vector<std::pair<Face *, std::string>> faces;     ///< the faces made, by record name
   std::vector<std::pair<OdcObject, std::string>> cracks; ///< the crack objects made
   std::string fault;                                     ///< why the last crack record was refused
+  // The measuring pass reads every record and builds nothing: it measures the exterior faces,
+  // and the exterior and interior faces together (a file may close its solid with interior
+  // faces), to tell whether the file lists its faces the other way round.
+  bool measuring;
+  bool reversed;    ///< faces are built with their corners in the other order
+  bool have_origin; ///< origin holds the first corner measured
+  double origin[3]; ///< the volumes' apex, near the points for accuracy
+  Measure exterior, bounding;
+  std::vector<std::array<float, 3>> corners;                  ///< distinct within the tolerance
+  std::map<std::array<long long, 3>, std::vector<int>> cells; ///< corners by tolerance cell
 };
 ReadGeomState rg = {};
 
@@ -54,12 +77,16 @@ arg(const void *p)
 void
 raise_eof()
 {
+  if (rg.measuring)
+    return;
   err_assert_error(ERR_INFORMATION, "RDGEOM_EOF", nullptr, ERR_NO_PARAM);
 }
 
 void
 raise_bad_type(int kind)
 {
+  if (rg.measuring)
+    return;
   Param p;
   p.param_i = kind;
   err_assert_error(ERR_INFORMATION, "RDGEOM_BADTYPE", &p, ERR_INT_PARAM);
@@ -189,11 +216,113 @@ crack_patch(float tol, Geo_type type, Tplgy_pts *vts, Intrp_pts *pts)
   return 1;
 }
 
+// The id of the corner at p among those measured: the first within the tolerance, as the
+// kernel merges points, else a new one.
+int
+corner_id(const float *p, float tol)
+{
+  const double h = tol > 0 ? double(tol) : 1.0;
+  std::array<long long, 3> cell;
+  for (int k = 0; k < 3; k++) {
+    // A point that is no number matches none and is kept apart.
+    const double c = std::floor(double(p[k]) / h);
+    cell[k] = std::isfinite(c) ? static_cast<long long>(std::clamp(c, -1e15, 1e15)) : 0;
+  }
+  for (long long dx = -1; dx <= 1; dx++)
+    for (long long dy = -1; dy <= 1; dy++)
+      for (long long dz = -1; dz <= 1; dz++) {
+        const auto at = rg.cells.find({cell[0] + dx, cell[1] + dy, cell[2] + dz});
+        if (at == rg.cells.end())
+          continue;
+        for (int id : at->second) {
+          const auto &q = rg.corners[static_cast<size_t>(id)];
+          const double d =
+              std::hypot(double(p[0]) - q[0], double(p[1]) - q[1], double(p[2]) - q[2]);
+          if (d <= tol)
+            return id;
+        }
+      }
+  const int id = static_cast<int>(rg.corners.size());
+  rg.corners.push_back({p[0], p[1], p[2]});
+  rg.cells[cell].push_back(id);
+  return id;
+}
+
+// A face's corners into the measure of the measuring pass.
+void
+measure_face(const std::vector<float> &corners, float tol, Measure *m)
+{
+  const size_t n = corners.size() / 3;
+  if (n < 3)
+    return;
+  if (!rg.have_origin) {
+    for (int k = 0; k < 3; k++)
+      rg.origin[k] = corners[k];
+    rg.have_origin = true;
+  }
+  auto rel = [&](size_t i, int k) { return double(corners[3 * i + k]) - rg.origin[k]; };
+  for (size_t i = 1; i + 1 < n; i++) {
+    const double a[3] = {rel(0, 0), rel(0, 1), rel(0, 2)};
+    const double b[3] = {rel(i, 0), rel(i, 1), rel(i, 2)};
+    const double c[3] = {rel(i + 1, 0), rel(i + 1, 1), rel(i + 1, 2)};
+    const double det = a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+                       a[2] * (b[0] * c[1] - b[1] * c[0]);
+    m->vol6 += det;
+    m->vol6_size += std::fabs(det);
+  }
+  std::vector<int> ids(n);
+  for (size_t i = 0; i < n; i++)
+    ids[i] = corner_id(&corners[3 * i], tol);
+  for (size_t i = 0; i < n; i++)
+    if (ids[i] != ids[(i + 1) % n])
+      m->sides[{ids[i], ids[(i + 1) % n]}]++;
+}
+
+// Whether the surface closes: every side run as often one way as the other.
+bool
+closes(const Measure &m)
+{
+  if (m.sides.empty())
+    return false;
+  for (const auto &[side, count] : m.sides) {
+    const auto back = m.sides.find({side.second, side.first});
+    if (back == m.sides.end() || back->second != count)
+      return false;
+  }
+  return true;
+}
+
+// After the measuring pass: the exterior faces close, or close with the interior ones, and
+// enclose a volume with their corners running anticlockwise seen from outside.
+bool
+measured_reversed()
+{
+  const Measure *m = closes(rg.exterior)   ? &rg.exterior
+                     : closes(rg.bounding) ? &rg.bounding
+                                           : nullptr;
+  return m && m->vol6 > 1e-6 * m->vol6_size;
+}
+
+// The faces of a reversed file are built the other way round; a crack's sides keep the order
+// the file gives them.
+bool
+flip(int location)
+{
+  return rg.reversed && (location == kExterior || location == kInterior);
+}
+
 // One patch on its corners and interpolation data, by placement; 1 when it was made.
 int
 make_patch(
     float tol, Geo_type type, int location, int retain, std::vector<float> &corners, Intrp_pts *pts)
 {
+  if (rg.measuring) {
+    if (location == kExterior)
+      measure_face(corners, tol, &rg.exterior);
+    if (location == kExterior || location == kInterior)
+      measure_face(corners, tol, &rg.bounding);
+    return 1;
+  }
   Tplgy_pts vts{static_cast<int>(corners.size() / 3), corners.data()};
   Face *f = nullptr;
   int ok = 0;
@@ -308,6 +437,11 @@ gbl_read_pla(FILE *fd, float tol, int location, int retain)
     raise_eof();
     return 0;
   }
+  // The other way round from the same first corner.
+  if (flip(location))
+    for (size_t a = 3, b = corners.size() - 3; a < b; a += 3, b -= 3)
+      std::swap_ranges(corners.begin() + long(a), corners.begin() + long(a + 3),
+                       corners.begin() + long(b));
   Intrp_pts pts{0, 0, nullptr};
   return make_patch(tol, PLAN_FACE, location, retain, corners, &pts);
 }
@@ -336,6 +470,21 @@ gbl_read_qua(FILE *fd, float tol, int location, int retain)
       return 0;
     }
     listed.emplace(a, b);
+  }
+  // The grid transposed: its border runs the other way round from the same first point.
+  if (flip(location)) {
+    std::vector<float> t(grid.size());
+    for (int j = 0; j <= nv; j++)
+      for (int i = 0; i <= nu; i++)
+        for (int c = 0; c < 3; c++)
+          t[3 * (static_cast<size_t>(nv + 1) * static_cast<size_t>(i) + j) + c] =
+              grid[3 * (static_cast<size_t>(nu + 1) * static_cast<size_t>(j) + i) + c];
+    grid.swap(t);
+    std::set<std::pair<int, int>> swapped;
+    for (const auto &[a, b] : listed)
+      swapped.emplace(b, a);
+    listed.swap(swapped);
+    std::swap(nu, nv);
   }
   std::vector<float> corners;
   auto take = [&](int i, int j) {
@@ -389,6 +538,19 @@ gbl_read_tri(FILE *fd, float tol, int location, int retain)
     if (num >= 0 && num < 10)
       listed[num] = true;
   }
+  // The net mirrored across the line from point 0 through point 5: its border runs the other
+  // way round from the same first point.
+  if (flip(location)) {
+    static constexpr int mirror[10] = {0, 4, 7, 9, 1, 5, 8, 2, 6, 3};
+    std::vector<float> m(net.size());
+    bool was[10];
+    std::copy(listed, listed + 10, was);
+    for (int b = 0; b < 10; b++) {
+      std::copy(net.begin() + 3 * mirror[b], net.begin() + 3 * mirror[b] + 3, m.begin() + 3 * b);
+      listed[b] = was[mirror[b]];
+    }
+    net.swap(m);
+  }
   // Border order 0 1 2 3 6 8 9 7 4; the corners 0, 3 and 9 always, the others when listed.
   static constexpr int border[9] = {0, 1, 2, 3, 6, 8, 9, 7, 4};
   std::vector<float> corners;
@@ -412,6 +574,8 @@ gbl_read_pennyintcrk(FILE *fd, float tol)
   GeoPoint points[4];
   for (int k = 0; k < 4; k++)
     points[k] = GeoPoint{rim[3 * k], rim[3 * k + 1], rim[3 * k + 2]};
+  if (rg.measuring)
+    return 1;
   const OdcObject crk = OdcSendFactoryMsg(InternCrkClass, "new", 0, 0, 0, 0, 0);
   if (!crk)
     return 0;
@@ -429,10 +593,68 @@ gbl_read_pennyintcrk(FILE *fd, float tol)
   return made;
 }
 
+// The records up to the end record; 1, or 0 at the first that could not be read.
+static int
+read_records(FILE *fd, bool v3, float tol)
+{
+  for (;;) {
+    char name[kNameMax + 2];
+    int kind = 0, retain = 0;
+    const Header h = read_header(fd, v3, name, &kind, &retain);
+    if (h == Header::eof) {
+      raise_eof();
+      return 0;
+    }
+    if (h == Header::long_name) {
+      if (!rg.measuring)
+        printf("Error reading facet: %s\n", name);
+      return 0;
+    }
+    if (kind == -1)
+      return 1;
+    rg.record = name;
+    int ok = 0;
+    if (kind >= 1 && kind <= 9) {
+      const int location = (kind - 1) / 3 + 1;
+      switch ((kind - 1) % 3) {
+      case 0:
+        ok = gbl_read_pla(fd, tol, location, retain);
+        break;
+      case 1:
+        ok = gbl_read_qua(fd, tol, location, retain);
+        break;
+      default:
+        ok = gbl_read_tri(fd, tol, location, retain);
+        break;
+      }
+    } else if (kind == 10) {
+      ok = gbl_read_pennyintcrk(fd, tol);
+    } else {
+      raise_bad_type(kind);
+      return 0;
+    }
+    if (ok != 1) {
+      if (!rg.measuring)
+        printf("Error reading facet: %s\n", name);
+      return 0;
+    }
+  }
+}
+
 const char *
 gbl_readgeom_fault(void)
 {
   return rg.fault.c_str();
+}
+
+int
+gbl_readgeom_reversed(const char *file)
+{
+  if (!rg.reversed)
+    return 0;
+  utl_echo_printf("gbl_readgeom: the faces of %s run the other way round; read reversed.\n",
+                  file ? file : "the geometry file");
+  return 1;
 }
 
 int
@@ -473,51 +695,23 @@ gbl_readgeom(FILE *fd)
     raise_bad_type(bad_kind);
     return 0;
   }
+  float seeded[6];
+  std::copy(rg.model_box, rg.model_box + 6, seeded);
+
+  // A first pass builds nothing and measures whether the faces run the other way round; a file
+  // that pass cannot read whole is read as it stands, and refused by the pass that builds.
+  rg.measuring = true;
+  const bool reversed =
+      read_start(fd, v3, &tol) && read_records(fd, v3, tol) == 1 && measured_reversed();
+  rg = {};
+  std::copy(seeded, seeded + 6, rg.model_box);
+  rg.reversed = reversed;
   if (!read_start(fd, v3, &tol)) {
     raise_eof();
     return 0;
   }
-
-  for (;;) {
-    char name[kNameMax + 2];
-    int kind = 0, retain = 0;
-    const Header h = read_header(fd, v3, name, &kind, &retain);
-    if (h == Header::eof) {
-      raise_eof();
-      return 0;
-    }
-    if (h == Header::long_name) {
-      printf("Error reading facet: %s\n", name);
-      return 0;
-    }
-    if (kind == -1)
-      break;
-    rg.record = name;
-    int ok = 0;
-    if (kind >= 1 && kind <= 9) {
-      const int location = (kind - 1) / 3 + 1;
-      switch ((kind - 1) % 3) {
-      case 0:
-        ok = gbl_read_pla(fd, tol, location, retain);
-        break;
-      case 1:
-        ok = gbl_read_qua(fd, tol, location, retain);
-        break;
-      default:
-        ok = gbl_read_tri(fd, tol, location, retain);
-        break;
-      }
-    } else if (kind == 10) {
-      ok = gbl_read_pennyintcrk(fd, tol);
-    } else {
-      raise_bad_type(kind);
-      return 0;
-    }
-    if (ok != 1) {
-      printf("Error reading facet: %s\n", name);
-      return 0;
-    }
-  }
+  if (read_records(fd, v3, tol) != 1)
+    return 0;
 
   red_setmodel(GEO_MODEL);
   Model *geo = nullptr;

@@ -205,6 +205,7 @@ gbl_read_geom(void)
   gbl_vldrreset();
   const int ok = gbl_readgeom(fp);
   if (ok) {
+    gbl_readgeom_reversed(name);
     // The model name is the path up to its first '.' separator.
     char model[80];
     gbl_model_name_of(name, nullptr, model, sizeof model);

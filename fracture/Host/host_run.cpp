@@ -306,6 +306,7 @@ stage_read(const HostJob *job)
   if (const std::string open = open_edges(); !open.empty())
     return refuse(HostExitRead, "geometry file %s: the faces do not close a solid; open edges %s",
                   path.c_str(), open.c_str());
+  gbl_readgeom_reversed(path.c_str());
   gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
   return HostExitOk;
 }

@@ -67,6 +67,9 @@ geo_points()
   return out;
 }
 
+// Six times the volume each geometry-level region encloses, the free region first.
+std::vector<double> region_vol6();
+
 using GblReadGeom = GblTul;
 
 // With "Version_3" every header has a retain flag and the retained faces form a new group;
@@ -396,7 +399,8 @@ TEST_F(GblReadGeom, NewGroupsAndFacesWithTheirMates)
 namespace {
 
 // The boundary of a block of hexahedra, written by the finite-element translator as spline
-// patches, reads as the same model as the block's faces written by hand as planar patches.
+// patches, reads as the same model as the block's faces written by hand as planar patches, its
+// solid enclosed the same way.
 TEST_F(GblReadGeom, TranslatorFileReadsAsItsHandWrittenTwin)
 {
   struct Case {
@@ -408,6 +412,7 @@ TEST_F(GblReadGeom, TranslatorFileReadsAsItsHandWrittenTwin)
     restart();
     ASSERT_EQ(gbl_tul_read_geom(gbl_tul_block_file(c.twin)), 1);
     const auto points = geo_points();
+    const std::vector<double> vol6 = region_vol6();
     const size_t faces = red_hier_faces(GEO_MODEL).size();
     const size_t edges = red_hier_edges(GEO_MODEL).size();
 
@@ -427,12 +432,16 @@ TEST_F(GblReadGeom, TranslatorFileReadsAsItsHandWrittenTwin)
     EXPECT_EQ(red_hier_edges(GEO_MODEL).size(), edges);
     EXPECT_EQ(red_hier_regions(GEO_MODEL).size(), 2u);
     EXPECT_EQ(geo_points(), points);
+    const std::vector<double> got = region_vol6();
+    ASSERT_EQ(got.size(), vol6.size());
+    for (size_t r = 0; r < got.size(); r++)
+      EXPECT_NEAR(got[r], vol6[r], 1e-4) << r;
   }
 }
 
 // Geometry files written by the modeler (a box as a solid and as a thin shell; a solid of
 // spline and Bezier patches in nested groups; a box swept from one face) read into one closed
-// region on every level.
+// region on every level, enclosing the solid the right way round.
 TEST_F(GblReadGeom, ModelerFilesReadIntoOneClosedRegion)
 {
   for (const char *name :
@@ -446,6 +455,11 @@ TEST_F(GblReadGeom, ModelerFilesReadIntoOneClosedRegion)
     for (M_sub_type level : {GEO_MODEL, SDM_MODEL, SRG_MODEL, SDV_MODEL, MSH_MODEL})
       EXPECT_EQ(red_hier_regions(level).size(), 2u) << level; // the free region and the solid
     EXPECT_GE(red_hier_faces(GEO_MODEL).size(), 6u);
+    // The solid the right way round, whichever way the file lists its faces.
+    const std::vector<double> vol6 = region_vol6();
+    ASSERT_EQ(vol6.size(), 2u);
+    EXPECT_LT(vol6[0], 0);
+    EXPECT_NEAR(vol6[1], -vol6[0], 1e-6 * std::fabs(vol6[0]));
   }
 }
 
@@ -483,4 +497,253 @@ TEST_F(GblReadGeom, OpenEdgesAreThoseOfOneFace)
   EXPECT_EQ(gbl_chk_open_edges(edges, 2), 4);
   EXPECT_NE(edges[0], nullptr);
   EXPECT_NE(edges[1], nullptr);
+}
+
+namespace {
+
+// One face record: planar (kinds 1, 4) corners, a spline (kind 2) grid of (nu + 1) x (nv + 1)
+// points, i fastest, or a Bezier (kind 3) net of ten points; all as the kernel wants them, with
+// the corners running clockwise seen from outside.
+struct Patch {
+  int kind;
+  int nu, nv;
+  std::vector<float> pts;
+};
+
+std::vector<float>
+point_of(const std::vector<float> &pts, int k)
+{
+  return {pts[3 * k], pts[3 * k + 1], pts[3 * k + 2]};
+}
+
+// The record as written the other way round: planar corners from the same first corner
+// backwards, the spline grid transposed, the Bezier net mirrored across its point 0 and 5.
+Patch
+reversed(const Patch &p)
+{
+  Patch r = p;
+  r.pts.clear();
+  auto add = [&](const std::vector<float> &q) { r.pts.insert(r.pts.end(), q.begin(), q.end()); };
+  const int n = static_cast<int>(p.pts.size() / 3);
+  if (p.kind % 3 == 1) {
+    add(point_of(p.pts, 0));
+    for (int k = n - 1; k >= 1; k--)
+      add(point_of(p.pts, k));
+  } else if (p.kind % 3 == 2) {
+    std::swap(r.nu, r.nv);
+    for (int j = 0; j <= r.nv; j++)
+      for (int i = 0; i <= r.nu; i++)
+        add(point_of(p.pts, (p.nu + 1) * i + j));
+  } else {
+    for (int k : {0, 4, 7, 9, 1, 5, 8, 2, 6, 3})
+      add(point_of(p.pts, k));
+  }
+  return r;
+}
+
+std::string
+file_of(const std::vector<Patch> &patches, bool reverse)
+{
+  std::ostringstream s;
+  s << "0.0001\n";
+  int k = 0;
+  for (const Patch &given : patches) {
+    const Patch p = reverse ? reversed(given) : given;
+    s << "p" << k++ << " " << p.kind << "\n";
+    if (p.kind % 3 == 1)
+      s << p.pts.size() / 3 << "\n";
+    else if (p.kind % 3 == 2)
+      s << p.nu << " " << p.nv << " 0\n";
+    else
+      s << "0\n";
+    for (size_t i = 0; i < p.pts.size(); i += 3)
+      s << p.pts[i] << " " << p.pts[i + 1] << " " << p.pts[i + 2] << "\n";
+  }
+  return s.str() + "END -1\n";
+}
+
+// Six times the volume each geometry-level region's face uses enclose, the free region first:
+// the corners of a use run as its loop uses' edge uses do. The free region's sum is minus the
+// solid's volume when the solid is the right way round.
+std::vector<double>
+region_vol6()
+{
+  std::vector<double> out;
+  for (Region *r : red_hier_regions(GEO_MODEL)) {
+    double v = 0;
+    Shell *s = r->rs_ptr;
+    do {
+      if (s && s->downptr == FACEUSE && s->dwn.sfu_ptr) {
+        Faceuse *fu = s->dwn.sfu_ptr;
+        do {
+          Loopuse *lu = fu->fulu_ptr;
+          do {
+            if (lu && lu->downptr == EDGEUSE) {
+              std::vector<GeoPoint> ring;
+              Edgeuse *eu = lu->dwn.lueu_ptr;
+              do {
+                ring.push_back(gbl_vertex_xyz(eu->euvu_ptr->vuv_ptr));
+                eu = eu->fwd.lueu_cw;
+              } while (eu != lu->dwn.lueu_ptr);
+              for (size_t i = 1; i + 1 < ring.size(); i++) {
+                const GeoPoint &a = ring[0], &b = ring[i], &c = ring[i + 1];
+                v += double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) -
+                     double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
+                     double(a.z) * (double(b.x) * c.y - double(b.y) * c.x);
+              }
+            }
+            lu = lu ? lu->fulu_next : nullptr;
+          } while (lu && lu != fu->fulu_ptr);
+          fu = fu->sfu_next;
+        } while (fu != s->dwn.sfu_ptr);
+      }
+      s = s ? s->rs_next : nullptr;
+    } while (s && s != r->rs_ptr);
+    out.push_back(v);
+  }
+  return out;
+}
+
+// Entities per level and the geometry-level points and enclosed volumes: what must not differ
+// between a file and its reversed twin.
+struct ModelView {
+  std::vector<size_t> counts;
+  std::vector<std::vector<float>> points;
+  std::vector<double> vol6;
+};
+
+ModelView
+view()
+{
+  ModelView m;
+  for (M_sub_type level : {GEO_MODEL, SDM_MODEL, SRG_MODEL, SDV_MODEL, MSH_MODEL})
+    m.counts.insert(m.counts.end(),
+                    {red_hier_regions(level).size(), red_hier_faces(level).size(),
+                     red_hier_edges(level).size(), red_hier_vertices(level).size()});
+  m.points = geo_points();
+  m.vol6 = region_vol6();
+  return m;
+}
+
+std::vector<Patch>
+block_patches(RedBlock block)
+{
+  std::vector<Patch> out;
+  for (const RedBlockFace &f : red_block_faces(block))
+    out.push_back({1, 0, 0, f.corners});
+  return out;
+}
+
+// The unit cube with its top as a flat spline patch of two by one cells.
+std::vector<Patch>
+cube_spline_top()
+{
+  std::vector<Patch> out;
+  for (const Patch &p : block_patches(RedBlock::Cube))
+    if (!(p.pts[2] == 1 && p.pts[5] == 1 && p.pts[8] == 1))
+      out.push_back(p);
+  // Border (0, 0) -> (0, nv) -> (nu, nv) -> (nu, 0): (0,1,1) (1,1,1) (1,0,1) (0,0,1).
+  Patch top{2, 2, 1, {}};
+  for (int j = 0; j <= 1; j++)
+    for (int i = 0; i <= 2; i++)
+      top.pts.insert(top.pts.end(), {float(j), 1.0f - 0.5f * float(i), 1.0f});
+  out.push_back(top);
+  return out;
+}
+
+// The tetrahedron on the origin and the unit points, its slanted face a flat Bezier triangle
+// from (1,0,0) over (0,0,1) to (0,1,0).
+std::vector<Patch>
+tetra_bezier()
+{
+  std::vector<Patch> out = {{1, 0, 0, {0, 0, 0, 1, 0, 0, 0, 1, 0}},
+                            {1, 0, 0, {0, 0, 0, 0, 0, 1, 1, 0, 0}},
+                            {1, 0, 0, {0, 0, 0, 0, 1, 0, 0, 0, 1}}};
+  const float a[3] = {1, 0, 0}, b[3] = {0, 0, 1}, c[3] = {0, 1, 0};
+  Patch net{3, 0, 0, {}};
+  for (int row = 0; row <= 3; row++)
+    for (int col = 0; col + row <= 3; col++)
+      for (int k = 0; k < 3; k++)
+        net.pts.push_back(a[k] + (b[k] - a[k]) * float(col) / 3 + (c[k] - a[k]) * float(row) / 3);
+  out.push_back(net);
+  return out;
+}
+
+// A file whose faces all run the other way is read reversed, with one line saying so, into
+// the model its twin in the kernel's orientation gives: the same entities on every level and
+// the solid enclosing a positive volume. The twin itself is read as it stands.
+TEST_F(GblReadGeom, ReversedFileReadsAsItsTwin)
+{
+  std::vector<Patch> halves = block_patches(RedBlock::Box2x1x1Halves);
+  halves.push_back({4, 0, 0, {1, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1}}); // the interface at x = 1
+  struct Case {
+    const char *name;
+    std::vector<Patch> patches;
+    std::vector<double> vol6; // the free region first
+  };
+  const Case cases[] = {
+      {"cube", block_patches(RedBlock::Cube), {-6, 6}},
+      {"halves", halves, {-12, 6, 6}},
+      {"spline top", cube_spline_top(), {-6, 6}},
+      {"Bezier side", tetra_bezier(), {-1, 1}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    std::string as_is;
+    {
+      testecho::Capture echo;
+      ASSERT_EQ(gbl_tul_read_geom(file_of(c.patches, false)), 1);
+      EXPECT_EQ(gbl_readgeom_reversed("as_is.dat"), 0);
+      as_is = echo.text();
+    }
+    EXPECT_EQ(as_is, "");
+    expect_consistent();
+    const ModelView want = view();
+    ASSERT_EQ(want.vol6.size(), c.vol6.size());
+    for (size_t r = 0; r < c.vol6.size(); r++)
+      EXPECT_NEAR(want.vol6[r], c.vol6[r], 1e-4) << r;
+
+    restart();
+    std::string said;
+    {
+      testecho::Capture echo;
+      ASSERT_EQ(gbl_tul_read_geom(file_of(c.patches, true)), 1);
+      EXPECT_EQ(gbl_readgeom_reversed("turned.dat"), 1);
+      said = echo.text();
+    }
+    EXPECT_EQ(said, "gbl_readgeom: the faces of turned.dat run the other way round; read "
+                    "reversed.\n");
+    expect_consistent();
+    const ModelView got = view();
+    EXPECT_EQ(got.counts, want.counts);
+    EXPECT_EQ(got.points, want.points);
+    ASSERT_EQ(got.vol6.size(), want.vol6.size());
+    for (size_t r = 0; r < want.vol6.size(); r++)
+      EXPECT_NEAR(got.vol6[r], want.vol6[r], 1e-4) << r;
+  }
+}
+
+} // namespace
+
+// Only faces that close are turned: a lone square is read as it stands whichever way it runs,
+// and a cube with one face turned against the others is still refused.
+TEST_F(GblReadGeom, OpenOrMixedFacesAreNotTurned)
+{
+  for (bool reverse : {false, true}) {
+    SCOPED_TRACE(reverse);
+    restart();
+    const std::vector<Patch> square = {{1, 0, 0, {0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0}}};
+    ASSERT_EQ(gbl_tul_read_geom(file_of(square, reverse)), 1);
+    EXPECT_EQ(gbl_readgeom_reversed("square.dat"), 0);
+    expect_consistent();
+  }
+  std::vector<Patch> cube = block_patches(RedBlock::Cube);
+  cube[0] = reversed(cube[0]);
+  restart();
+  EXPECT_EQ(gbl_tul_read_geom(file_of(cube, false)), 0);
+  EXPECT_EQ(gbl_readgeom_reversed("mixed.dat"), 0);
+  restart();
+  EXPECT_EQ(gbl_tul_read_geom(file_of(cube, true)), 0);
+  EXPECT_EQ(gbl_readgeom_reversed("mixed.dat"), 0);
 }

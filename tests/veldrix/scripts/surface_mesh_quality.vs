@@ -23,7 +23,7 @@ menu Arbitrary Region/automatically generate internal points
 pick 0.5 0.5 1
 button Finish
 # An element edge of the top face's mesh, and the inside of an element.
-probe 290 600 f29902
+probe 288 601 f29902
 probe 324 544 000000
 menu Hilight.../low quality mesh
 dialog Accept|20
@@ -33,7 +33,7 @@ button Finish
 probe 324 544 000000
 menu Correct.../auto correct all
 dialog Cancel
-probe 290 600 f29902
+probe 288 601 f29902
 probe 324 544 000000
 menu Automatic/mesh all unretained
 dialog Ok
