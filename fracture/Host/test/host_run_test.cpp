@@ -312,209 +312,208 @@ TEST_F(HostRun, CrackedMeshesAreTheSubdivisionAndMeshingServicesOnes)
     EXPECT_TRUE(red_hier_shape() == by_run) << "the meshes differ";
     EXPECT_EQ(red_check_report(), "");
   }
+}
 
-  // The cube with every face's corners listed the other way round (anticlockwise seen from
-  // outside) is read reversed, saying so, and pulled the way the load pulls it.
-  TEST_F(HostRun, CubeListedTheOtherWayRoundIsPulledTheRightWay)
-  {
-    std::istringstream in(cube_file());
-    std::string reversed, line;
-    std::getline(in, line);
+// The cube with every face's corners listed the other way round (anticlockwise seen from
+// outside) is read reversed, saying so, and pulled the way the load pulls it.
+TEST_F(HostRun, CubeListedTheOtherWayRoundIsPulledTheRightWay)
+{
+  std::istringstream in(cube_file());
+  std::string reversed, line;
+  std::getline(in, line);
+  reversed += line + "\n";
+  while (std::getline(in, line)) {
     reversed += line + "\n";
-    while (std::getline(in, line)) {
-      reversed += line + "\n";
-      if (line.rfind("END", 0) == 0)
-        break;
-      std::string count;
-      std::getline(in, count);
-      reversed += count + "\n";
-      std::vector<std::string> corners(std::stoul(count));
-      for (std::string &c : corners)
-        std::getline(in, c);
-      reversed += corners[0] + "\n";
-      for (size_t k = corners.size() - 1; k >= 1; k--)
-        reversed += corners[k] + "\n";
-    }
-    ASSERT_NE(reversed, cube_file());
-    use_real_solver();
-    host_write(at("cube.dat"), reversed);
-    host_write(at("cube.job"), tension_job("element tri\n"));
-    const HostRunResult r = run("cube.job");
-    ASSERT_EQ(r.status, HostExitOk) << r.err << r.out;
-    EXPECT_NE(r.out.find("gbl_readgeom: the faces of cube.dat run the other way round; read "
-                         "reversed.\n"),
-              std::string::npos)
-        << r.out;
-    expect_uniform_tension(0);
-    EXPECT_EQ(red_check_report(), "");
+    if (line.rfind("END", 0) == 0)
+      break;
+    std::string count;
+    std::getline(in, count);
+    reversed += count + "\n";
+    std::vector<std::string> corners(std::stoul(count));
+    for (std::string &c : corners)
+      std::getline(in, c);
+    reversed += corners[0] + "\n";
+    for (size_t k = corners.size() - 1; k >= 1; k--)
+      reversed += corners[k] + "\n";
   }
+  ASSERT_NE(reversed, cube_file());
+  use_real_solver();
+  host_write(at("cube.dat"), reversed);
+  host_write(at("cube.job"), tension_job("element tri\n"));
+  const HostRunResult r = run("cube.job");
+  ASSERT_EQ(r.status, HostExitOk) << r.err << r.out;
+  EXPECT_NE(r.out.find("gbl_readgeom: the faces of cube.dat run the other way round; read "
+                       "reversed.\n"),
+            std::string::npos)
+      << r.out;
+  expect_uniform_tension(0);
+  EXPECT_EQ(red_check_report(), "");
+}
 
-  TEST_F(HostRun, SavedModelIsNotReplacedUnlessTheJobSaysSo)
-  {
-    use_real_solver();
+TEST_F(HostRun, SavedModelIsNotReplacedUnlessTheJobSaysSo)
+{
+  use_real_solver();
+  host_write(at("cube.dat"), cube_file());
+  host_write(at("cube.job"), tension_job(""));
+  ASSERT_EQ(run("cube.job").status, HostExitOk);
+  const std::string saved = red_file_bytes(at("cube_STEP_2.fys"));
+  ASSERT_NE(saved, "");
+  std::remove(at("cube_STEP_1.tul").c_str());
+  // Refused before any work: no deck, the saved model as it was.
+  const HostRunResult again = run("cube.job");
+  EXPECT_EQ(again.status, HostExitSave);
+  EXPECT_EQ(again.err, "fr_run: cube_STEP_2.fys exists; the job does not allow replacing it "
+                       "(overwrite yes)\n");
+  EXPECT_FALSE(host_exists(at("cube_STEP_1.tul")));
+  EXPECT_EQ(red_file_bytes(at("cube_STEP_2.fys")), saved);
+  // Allowed: the old model is kept as the backup.
+  host_write(at("cube.job"), tension_job("overwrite yes\n"));
+  const HostRunResult allowed = run("cube.job");
+  EXPECT_EQ(allowed.status, HostExitOk) << allowed.err;
+  EXPECT_EQ(red_file_bytes(at("cube_STEP_2.fys.bck")), saved);
+}
+
+// The solver is a child started on an argument vector: a stand-in first on the search path
+// records exactly its words; its status 1 ends the run with the solver-status code, nothing
+// imported and nothing saved.
+TEST_F(HostRun, FailingSolverIsReportedAndNothingIsImportedOrSaved)
+{
+  for (int quad : {0, 1}) {
+    SCOPED_TRACE(quad);
+    use_stand_in(1);
     host_write(at("cube.dat"), cube_file());
-    host_write(at("cube.job"), tension_job(""));
-    ASSERT_EQ(run("cube.job").status, HostExitOk);
-    const std::string saved = red_file_bytes(at("cube_STEP_2.fys"));
-    ASSERT_NE(saved, "");
-    std::remove(at("cube_STEP_1.tul").c_str());
-    // Refused before any work: no deck, the saved model as it was.
-    const HostRunResult again = run("cube.job");
-    EXPECT_EQ(again.status, HostExitSave);
-    EXPECT_EQ(again.err, "fr_run: cube_STEP_2.fys exists; the job does not allow replacing it "
-                         "(overwrite yes)\n");
-    EXPECT_FALSE(host_exists(at("cube_STEP_1.tul")));
-    EXPECT_EQ(red_file_bytes(at("cube_STEP_2.fys")), saved);
-    // Allowed: the old model is kept as the backup.
-    host_write(at("cube.job"), tension_job("overwrite yes\n"));
-    const HostRunResult allowed = run("cube.job");
-    EXPECT_EQ(allowed.status, HostExitOk) << allowed.err;
-    EXPECT_EQ(red_file_bytes(at("cube_STEP_2.fys.bck")), saved);
+    host_write(at("cube.job"), tension_job(quad ? "order quadratic\n" : ""));
+    std::remove(at("args").c_str());
+    const HostRunResult r = run("cube.job");
+    EXPECT_EQ(r.status, HostExitSolverStatus);
+    EXPECT_EQ(r.err, "fr_run: tul_gauss ended with status 1\n");
+    EXPECT_EQ(red_file_bytes(at("args")),
+              std::string("tul_gauss\n") + (quad ? "quad\n" : "") + "-file\ncube_STEP_1.tul\n");
+    char name[80] = {};
+    gbl_vldrcurr(GET_ANAL_FILENAME, reinterpret_cast<intptr_t>(name), 0);
+    EXPECT_EQ(std::string(name).find("tulout"), std::string::npos) << name;
+    float *v = nullptr;
+    int *codes = nullptr;
+    EXPECT_NE(AitGetNodeResponse(1, &v, &codes), 1) << "no responses without an import";
+    EXPECT_FALSE(host_exists(at("cube_STEP_2.fys")));
   }
+}
 
-  // The solver is a child started on an argument vector: a stand-in first on the search path
-  // records exactly its words; its status 1 ends the run with the solver-status code, nothing
-  // imported and nothing saved.
-  TEST_F(HostRun, FailingSolverIsReportedAndNothingIsImportedOrSaved)
-  {
-    for (int quad : {0, 1}) {
-      SCOPED_TRACE(quad);
-      use_stand_in(1);
-      host_write(at("cube.dat"), cube_file());
-      host_write(at("cube.job"), tension_job(quad ? "order quadratic\n" : ""));
-      std::remove(at("args").c_str());
-      const HostRunResult r = run("cube.job");
-      EXPECT_EQ(r.status, HostExitSolverStatus);
-      EXPECT_EQ(r.err, "fr_run: tul_gauss ended with status 1\n");
-      EXPECT_EQ(red_file_bytes(at("args")),
-                std::string("tul_gauss\n") + (quad ? "quad\n" : "") + "-file\ncube_STEP_1.tul\n");
-      char name[80] = {};
-      gbl_vldrcurr(GET_ANAL_FILENAME, reinterpret_cast<intptr_t>(name), 0);
-      EXPECT_EQ(std::string(name).find("tulout"), std::string::npos) << name;
-      float *v = nullptr;
-      int *codes = nullptr;
-      EXPECT_NE(AitGetNodeResponse(1, &v, &codes), 1) << "no responses without an import";
-      EXPECT_FALSE(host_exists(at("cube_STEP_2.fys")));
+TEST_F(HostRun, RefusalsGiveTheirStageStatusAndWriteNothingLater)
+{
+  enum Solver { Real, None, Silent };
+  struct Case {
+    const char *what;
+    std::string job, geometry;
+    Solver solver;
+    int status;
+    std::string err;
+    std::vector<std::string> absent;
+  };
+  const std::vector<std::string> all = {"job_STEP_1.tul", "job_STEP_1.log", "job_STEP_1.l.tulout",
+                                        "job_STEP_2.fys"};
+  // Cracks in the unit cube, checked before anything is meshed: a penny (centre, four rim
+  // points) in the plane z = 0.5 or y = 0.5, and a square polygon crack.
+  auto penny_z = [](const char *name, float x, float y, float r) {
+    std::ostringstream s;
+    s << name << " 10\n"
+      << x << " " << y << " 0.5\n"
+      << x + r << " " << y << " 0.5\n"
+      << x << " " << y + r << " 0.5\n"
+      << x - r << " " << y << " 0.5\n"
+      << x << " " << y - r << " 0.5\n";
+    return s.str();
+  };
+  const std::string box = host_box_records(0, 1, 0, 1, 0, 1);
+  const std::string crossing = "second 10\n0.55 0.5 0.55\n0.75 0.5 0.55\n0.55 0.5 0.75\n"
+                               "0.35 0.5 0.55\n0.55 0.5 0.35\n";
+  const std::string interface = "mid 4\n4\n0.5 0 0\n0.5 1 0\n0.5 1 1\n0.5 0 1\n";
+  const std::string sticking = "square 7\n4\n0.2 0.2 0.5\n1.3 0.2 0.5\n1.3 0.8 0.5\n0.2 0.8 0.5\n";
+  const std::vector<std::string> after_deck = {"job_STEP_1.l.tulout", "job_STEP_2.fys"};
+  const std::vector<Case> cases = {
+      {"missing geometry file", "geometry nothere.dat\n", "", Real, HostExitRead,
+       "fr_run: cannot open geometry file nothere.dat: No such file or directory\n", all},
+      {"bad kind", tension_job(""), host_box_records(0, 1, 0, 1, 0, 1) + "g 12\n4\nEND -1\n", Real,
+       HostExitRead, "fr_run: geometry file cube.dat refused\n", all},
+      {"condition point on no entity", tension_job("bc face 5 5 5 u=0 t=0 t=0\n"), cube_file(),
+       Real, HostExitConditions,
+       "fr_run: line 8: the point (5, 5, 5) lies on no face of the model\n", all},
+      {"condition vertex on no vertex", tension_job("bc vertex 0.5 0.5 0 u=0 u=0 u=0\n"),
+       cube_file(), Real, HostExitConditions,
+       "fr_run: line 8: the point (0.5, 0.5, 0) lies on no vertex of the model\n", all},
+      {"no solver on the search path", tension_job(""), cube_file(), None, HostExitSolverStart,
+       "fr_run: tul_gauss not found on the search path (PATH)\n", after_deck},
+      {"missing results file", tension_job(""), cube_file(), Silent, HostExitImport,
+       "fr_run: the results job_STEP_1.l.tulout (or .q.tulout) could not be imported\n",
+       after_deck},
+      {"unknown job keyword", tension_job("sif_point 12\n"), cube_file(), Real, HostExitJob,
+       "fr_run: job file job.job refused: line 8: unknown keyword \"sif_point\"\n", all},
+      {"crack cutting a face", tension_job(""),
+       box + penny_z("penny", 0.9f, 0.5f, 0.2f) + "END -1\n", Real, HostExitRead,
+       "fr_run: geometry file cube.dat refused: crack \"penny\" crosses face \"f3\" at (1, 0.5, "
+       "0.5)\n",
+       all},
+      {"crack larger than the block", tension_job(""),
+       box + penny_z("big", 0.5f, 0.5f, 2.0f) + "END -1\n", Real, HostExitRead,
+       "fr_run: geometry file cube.dat refused: crack \"big\" crosses face \"f", all},
+      {"polygon crack sticking out", tension_job(""), box + sticking + "END -1\n", Real,
+       HostExitRead,
+       "fr_run: geometry file cube.dat refused: crack \"square\" crosses face \"f3\" at (1, ", all},
+      {"two embedded cracks crossing", tension_job(""),
+       box + penny_z("first", 0.5f, 0.5f, 0.3f) + crossing + "END -1\n", Real, HostExitRead,
+       "fr_run: geometry file cube.dat refused: crack \"second\" crosses crack \"first\" at (",
+       all},
+      {"crack crossing an interface", tension_job(""),
+       box + interface + penny_z("penny", 0.45f, 0.5f, 0.2f) + "END -1\n", Real, HostExitRead,
+       "fr_run: geometry file cube.dat refused: crack \"penny\" crosses face \"mid\" at (0.5, ",
+       all},
+      {"front size on a crack whose faces are not mapped into rows",
+       tension_job("front_size 0.05\n"),
+       box + "square 7\n4\n0.3 0.3 0.5\n0.7 0.3 0.5\n0.7 0.7 0.5\n0.3 0.7 0.5\nEND -1\n", Silent,
+       HostExitImport,
+       "fr_run: warning: crack 0: front_size 0.05 is not honoured: its crack faces are not "
+       "mapped "
+       "into rows along the front, the first row is the crack-tip template's\n",
+       after_deck},
+      {"system larger than the memory",
+       std::regex_replace(tension_job(""), std::regex("mesh_size 0.5"), "mesh_size 0.001"),
+       cube_file(), Real, HostExitMesh, " equations: its system needs ", all},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir());
+    std::filesystem::create_directories(dir() + "/bin");
+    if (c.solver == Real)
+      use_real_solver();
+    else if (c.solver == None)
+      use_no_solver();
+    else
+      use_stand_in(0);
+    host_write(at("job.job"), c.job);
+    if (!c.geometry.empty())
+      host_write(at("cube.dat"), c.geometry);
+    const HostRunResult r = run("job.job");
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_EQ(red_file_bytes(at("job.job")), c.job);
+    if (!c.geometry.empty()) {
+      EXPECT_EQ(red_file_bytes(at("cube.dat")), c.geometry);
     }
+    for (const std::string &f : c.absent)
+      EXPECT_FALSE(host_exists(at(f))) << f;
   }
+}
 
-  TEST_F(HostRun, RefusalsGiveTheirStageStatusAndWriteNothingLater)
-  {
-    enum Solver { Real, None, Silent };
-    struct Case {
-      const char *what;
-      std::string job, geometry;
-      Solver solver;
-      int status;
-      std::string err;
-      std::vector<std::string> absent;
-    };
-    const std::vector<std::string> all = {"job_STEP_1.tul", "job_STEP_1.log", "job_STEP_1.l.tulout",
-                                          "job_STEP_2.fys"};
-    // Cracks in the unit cube, checked before anything is meshed: a penny (centre, four rim
-    // points) in the plane z = 0.5 or y = 0.5, and a square polygon crack.
-    auto penny_z = [](const char *name, float x, float y, float r) {
-      std::ostringstream s;
-      s << name << " 10\n"
-        << x << " " << y << " 0.5\n"
-        << x + r << " " << y << " 0.5\n"
-        << x << " " << y + r << " 0.5\n"
-        << x - r << " " << y << " 0.5\n"
-        << x << " " << y - r << " 0.5\n";
-      return s.str();
-    };
-    const std::string box = host_box_records(0, 1, 0, 1, 0, 1);
-    const std::string crossing = "second 10\n0.55 0.5 0.55\n0.75 0.5 0.55\n0.55 0.5 0.75\n"
-                                 "0.35 0.5 0.55\n0.55 0.5 0.35\n";
-    const std::string interface = "mid 4\n4\n0.5 0 0\n0.5 1 0\n0.5 1 1\n0.5 0 1\n";
-    const std::string sticking =
-        "square 7\n4\n0.2 0.2 0.5\n1.3 0.2 0.5\n1.3 0.8 0.5\n0.2 0.8 0.5\n";
-    const std::vector<std::string> after_deck = {"job_STEP_1.l.tulout", "job_STEP_2.fys"};
-    const std::vector<Case> cases = {
-        {"missing geometry file", "geometry nothere.dat\n", "", Real, HostExitRead,
-         "fr_run: cannot open geometry file nothere.dat: No such file or directory\n", all},
-        {"bad kind", tension_job(""), host_box_records(0, 1, 0, 1, 0, 1) + "g 12\n4\nEND -1\n",
-         Real, HostExitRead, "fr_run: geometry file cube.dat refused\n", all},
-        {"condition point on no entity", tension_job("bc face 5 5 5 u=0 t=0 t=0\n"), cube_file(),
-         Real, HostExitConditions,
-         "fr_run: line 8: the point (5, 5, 5) lies on no face of the model\n", all},
-        {"condition vertex on no vertex", tension_job("bc vertex 0.5 0.5 0 u=0 u=0 u=0\n"),
-         cube_file(), Real, HostExitConditions,
-         "fr_run: line 8: the point (0.5, 0.5, 0) lies on no vertex of the model\n", all},
-        {"no solver on the search path", tension_job(""), cube_file(), None, HostExitSolverStart,
-         "fr_run: tul_gauss not found on the search path (PATH)\n", after_deck},
-        {"missing results file", tension_job(""), cube_file(), Silent, HostExitImport,
-         "fr_run: the results job_STEP_1.l.tulout (or .q.tulout) could not be imported\n",
-         after_deck},
-        {"unknown job keyword", tension_job("sif_point 12\n"), cube_file(), Real, HostExitJob,
-         "fr_run: job file job.job refused: line 8: unknown keyword \"sif_point\"\n", all},
-        {"crack cutting a face", tension_job(""),
-         box + penny_z("penny", 0.9f, 0.5f, 0.2f) + "END -1\n", Real, HostExitRead,
-         "fr_run: geometry file cube.dat refused: crack \"penny\" crosses face \"f3\" at (1, 0.5, "
-         "0.5)\n",
-         all},
-        {"crack larger than the block", tension_job(""),
-         box + penny_z("big", 0.5f, 0.5f, 2.0f) + "END -1\n", Real, HostExitRead,
-         "fr_run: geometry file cube.dat refused: crack \"big\" crosses face \"f", all},
-        {"polygon crack sticking out", tension_job(""), box + sticking + "END -1\n", Real,
-         HostExitRead,
-         "fr_run: geometry file cube.dat refused: crack \"square\" crosses face \"f3\" at (1, ",
-         all},
-        {"two embedded cracks crossing", tension_job(""),
-         box + penny_z("first", 0.5f, 0.5f, 0.3f) + crossing + "END -1\n", Real, HostExitRead,
-         "fr_run: geometry file cube.dat refused: crack \"second\" crosses crack \"first\" at (",
-         all},
-        {"crack crossing an interface", tension_job(""),
-         box + interface + penny_z("penny", 0.45f, 0.5f, 0.2f) + "END -1\n", Real, HostExitRead,
-         "fr_run: geometry file cube.dat refused: crack \"penny\" crosses face \"mid\" at (0.5, ",
-         all},
-        {"front size on a crack whose faces are not mapped into rows",
-         tension_job("front_size 0.05\n"),
-         box + "square 7\n4\n0.3 0.3 0.5\n0.7 0.3 0.5\n0.7 0.7 0.5\n0.3 0.7 0.5\nEND -1\n", Silent,
-         HostExitImport,
-         "fr_run: warning: crack 0: front_size 0.05 is not honoured: its crack faces are not "
-         "mapped "
-         "into rows along the front, the first row is the crack-tip template's\n",
-         after_deck},
-        {"system larger than the memory",
-         std::regex_replace(tension_job(""), std::regex("mesh_size 0.5"), "mesh_size 0.001"),
-         cube_file(), Real, HostExitMesh, " equations: its system needs ", all},
-    };
-    for (const Case &c : cases) {
-      SCOPED_TRACE(c.what);
-      std::filesystem::remove_all(dir());
-      std::filesystem::create_directories(dir() + "/bin");
-      if (c.solver == Real)
-        use_real_solver();
-      else if (c.solver == None)
-        use_no_solver();
-      else
-        use_stand_in(0);
-      host_write(at("job.job"), c.job);
-      if (!c.geometry.empty())
-        host_write(at("cube.dat"), c.geometry);
-      const HostRunResult r = run("job.job");
-      EXPECT_EQ(r.status, c.status);
-      EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
-      EXPECT_EQ(red_file_bytes(at("job.job")), c.job);
-      if (!c.geometry.empty()) {
-        EXPECT_EQ(red_file_bytes(at("cube.dat")), c.geometry);
-      }
-      for (const std::string &f : c.absent)
-        EXPECT_FALSE(host_exists(at(f))) << f;
-    }
-  }
-
-  TEST(HostRunStages, NamesAndTheSearchPath)
-  {
-    EXPECT_STREQ(host_stage_name(HostStageRead), "read");
-    EXPECT_STREQ(host_stage_name(HostStageSave), "save");
-    EXPECT_STREQ(host_stage_name(HostStageCount), "");
-    EXPECT_STREQ(host_stage_name(-1), "");
-    EXPECT_EQ(host_on_path("sh"), 1);
-    EXPECT_EQ(host_on_path("/bin/sh"), 1);
-    EXPECT_EQ(host_on_path("no_such_program_here"), 0);
-    EXPECT_EQ(host_on_path(""), 0);
-  }
+TEST(HostRunStages, NamesAndTheSearchPath)
+{
+  EXPECT_STREQ(host_stage_name(HostStageRead), "read");
+  EXPECT_STREQ(host_stage_name(HostStageSave), "save");
+  EXPECT_STREQ(host_stage_name(HostStageCount), "");
+  EXPECT_STREQ(host_stage_name(-1), "");
+  EXPECT_EQ(host_on_path("sh"), 1);
+  EXPECT_EQ(host_on_path("/bin/sh"), 1);
+  EXPECT_EQ(host_on_path("no_such_program_here"), 0);
+  EXPECT_EQ(host_on_path(""), 0);
+}
 
 } // namespace
