@@ -104,8 +104,13 @@ rc_merge_crack_objects(OdcObject crk, int n_crke, Edge **e_crk)
 }
 
 int
-red_a_intrcrk(
-    OdcObject crk, Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Edge **e_frnt, Vertex **v_frnt)
+red_a_intrcrk(OdcObject crk,
+              float tol,
+              Geo_type type,
+              Tplgy_pts *vts,
+              Intrp_pts *pts,
+              Edge **e_frnt,
+              Vertex **v_frnt)
 {
   const int n = vts ? vts->n_verts : 0;
   if (n < 3 || !e_frnt || !v_frnt)
@@ -121,7 +126,7 @@ red_a_intrcrk(
     std::vector<GeoPoint> outline(nn);
     for (std::size_t i = 0; i < nn; i++)
       outline[i] = GeoPoint{vts->points[3 * i], vts->points[3 * i + 1], vts->points[3 * i + 2]};
-    if (!red_chk_embedded_crack(n, outline.data(), &cp))
+    if (!red_chk_embedded_crack(tol, n, outline.data(), &cp))
       return 0;
   }
 
@@ -349,7 +354,7 @@ red_a_crk(OdcObject crk, float tol, Geo_type type, Tplgy_pts *vts, Intrp_pts *pt
     }
     std::vector<Edge *> e_frnt(nn, nullptr);
     std::vector<Vertex *> v_frnt(nn, nullptr);
-    return red_a_intrcrk(crk, type, vts, pts, e_frnt.data(), v_frnt.data());
+    return red_a_intrcrk(crk, tol, type, vts, pts, e_frnt.data(), v_frnt.data());
   }
 
   // The end of the mouth run: the first side after a mouth side that is not one. The scan

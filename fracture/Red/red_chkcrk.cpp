@@ -3,7 +3,9 @@
 // regions, or the face of another crack). The surface is taken as the fan from a centre point
 // over the closed outline of its front, sampled as finely as the caller gives it; every outline
 // point must lie inside the region of the centre, and no side of the outline and no spoke from
-// the centre to an outline point may cross a face.
+// the centre to an outline point may cross a face. An outline point may not lie on a face
+// either: a front that touches a face there is no embedded crack (a crack whose mouth runs in a
+// face is a surface crack only where the mouth is an edge of the model).
 
 #include "Red/red_crk.h"
 
@@ -81,6 +83,45 @@ crosses(Face *f, const GeoPoint &a, const GeoPoint &b, GeoPoint *at)
   return true;
 }
 
+// The face whose inside the point lies on within tol: on its surface, within its loops and
+// near none of the model's edges or vertices. Null when the point lies on no face, or on an
+// edge or vertex of the model.
+Face *
+face_under(const std::vector<Face *> &faces, float tol, const GeoPoint &p)
+{
+  GeoPoint q = p;
+  Vertex *v = nullptr;
+  int on_vertex = 0;
+  red_chk_verts(tol, 1, &q, &v, &on_vertex);
+  if (on_vertex)
+    return nullptr;
+  for (Face *f : faces) {
+    Fgeomdesc_attr *desc = rh_fdesc(f);
+    if (!desc || !desc->geo_func || !desc->geo_func->proxmty_func)
+      continue;
+    float ratio[2] = {1.0f, 1.0f};
+    if (desc->geo_func->maptol_func)
+      desc->geo_func->maptol_func(desc, ratio);
+    Map_pnt mp{f, GEO, tol, p.x, p.y, p.z, ratio[0] * tol, ratio[1] * tol, 0, 0, nullptr};
+    if (!desc->geo_func->proxmty_func(desc, &mp))
+      continue;
+    Map_pnt near_edge = mp;
+    Edge *e = nullptr;
+    Face *ef = nullptr;
+    int on_edge = 0;
+    red_chk_ef(&near_edge, &e, &on_edge, &ef);
+    if (on_edge)
+      return nullptr;
+    float box[4];
+    red_chk_parbndbox(f, box);
+    if (mp.u < box[0] || mp.u > box[1] || mp.v < box[2] || mp.v > box[3])
+      continue;
+    if (red_i_finclsn(&mp, f) == 1)
+      return f;
+  }
+  return nullptr;
+}
+
 } // namespace
 
 const RedCrkFault *
@@ -96,7 +137,7 @@ red_crk_clear_fault(void)
 }
 
 int
-red_chk_embedded_crack(int n, const GeoPoint *outline, const GeoPoint *centre)
+red_chk_embedded_crack(float tol, int n, const GeoPoint *outline, const GeoPoint *centre)
 {
   g_fault = RedCrkFault{RedCrkNoFault, {0, 0, 0}, nullptr};
   if (n < 3 || !outline || !centre)
@@ -111,6 +152,12 @@ red_chk_embedded_crack(int n, const GeoPoint *outline, const GeoPoint *centre)
         return refuse(sas_FaceIsPartOfCrk(f) ? RedCrkCrossesCrack : RedCrkCrossesFace, at, f,
                       "CRK_CROSSES_FACE", "the crack surface crosses a face of the model.");
       }
+    }
+  for (int i = 0; i < n; i++)
+    if (Face *f = face_under(faces, tol, outline[i])) {
+      red_setmodel(GEO_MODEL);
+      return refuse(sas_FaceIsPartOfCrk(f) ? RedCrkCrossesCrack : RedCrkOutside, outline[i], f,
+                    "CRK_ON_FACE", "a point of the crack lies on a face of the model.");
     }
   // A model of no bounded region (a crack alone) has no solid to leave.
   red_setmodel(SDM_MODEL);

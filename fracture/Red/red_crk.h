@@ -289,8 +289,8 @@ int red_a_genintrcrk(int n_frne,
 // ---- Crack faces from polygons, on all five levels ----
 
 /// What the last check of an embedded crack found (kind RedCrkNoFault when it passed): the
-/// point outside the solid, or the face crossed (a face of another crack for
-/// RedCrkCrossesCrack) and the point where the crack's surface crosses it.
+/// point outside the solid or on a face, or the face crossed (a face of another crack for
+/// RedCrkCrossesCrack) and the point where the crack's surface crosses or touches it.
 enum RedCrkFaultKind : int {
   RedCrkNoFault = 0,
   RedCrkOutside = 1,
@@ -300,7 +300,7 @@ enum RedCrkFaultKind : int {
 struct RedCrkFault {
   int kind;
   GeoPoint at;
-  Face *face; ///< geometry-level face crossed; null for a point outside
+  Face *face; ///< geometry-level face crossed or touched; null for a point outside
 };
 const RedCrkFault *red_crk_fault(void);
 void red_crk_clear_fault(void);
@@ -308,18 +308,27 @@ void red_crk_clear_fault(void);
 /// (n points along its front, as fine as curved sides need) lies inside one region of the solid
 /// and crosses no face of the geometry level: every outline point inside the region of the
 /// centre, and no side of the outline nor a spoke from the centre crossing an outer face, a
-/// face between two regions or another crack. 0 with the fault recorded (red_crk_fault) and an
-/// information report; a model without a bounded region skips the inside test.
-int red_chk_embedded_crack(int n, const GeoPoint *outline, const GeoPoint *centre);
+/// face between two regions or another crack. No outline point may lie within tol of such a
+/// face inside its boundary (RedCrkOutside, or RedCrkCrossesCrack on another crack, with the
+/// face); within tol of an edge or vertex of the model it may. 0 with the fault recorded
+/// (red_crk_fault) and an information report; a model without a bounded region skips the
+/// inside test.
+int red_chk_embedded_crack(float tol, int n, const GeoPoint *outline, const GeoPoint *centre);
 
 /// Inserts the polygon (corners vts, read and snapped to matched vertices; net pts) of the face
 /// type as an embedded or surface crack of crk; the five level models are made first on an
 /// empty database. 0 with an information report, and nothing changed, on a refusal.
 int red_a_crk(OdcObject crk, float tol, Geo_type type, Tplgy_pts *vts, Intrp_pts *pts);
-/// The polygon as an embedded crack in the SDM region holding its centroid; e_frnt, v_frnt
-/// (n_verts entries each) get the GEO front edges (edge i from corner i) and vertices.
-int red_a_intrcrk(
-    OdcObject crk, Geo_type type, Tplgy_pts *vts, Intrp_pts *pts, Edge **e_frnt, Vertex **v_frnt);
+/// The polygon as an embedded crack in the SDM region holding its centroid, checked first by
+/// red_chk_embedded_crack within the model tolerance tol; e_frnt, v_frnt (n_verts entries
+/// each) get the GEO front edges (edge i from corner i) and vertices.
+int red_a_intrcrk(OdcObject crk,
+                  float tol,
+                  Geo_type type,
+                  Tplgy_pts *vts,
+                  Intrp_pts *pts,
+                  Edge **e_frnt,
+                  Vertex **v_frnt);
 /// The polygon as a surface crack on the existing GEO edges e_crk (n_crke, polygon order, with
 /// the n_crke - 1 vertices v_crk between them, from tip0 to tip1); corner tip0_offset is tip0.
 /// e_frnt, v_frnt get the n_frne new front edges and n_frne - 1 front vertices. A front the

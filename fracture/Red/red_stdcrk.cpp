@@ -447,7 +447,7 @@ red_ncl_intrpennycrk(OdcObject crk, float tol, GeoPoint *center, GeoPoint *frnt)
         rim.push_back(GeoPoint{x[k], x[k + 1], x[k + 2]});
     }
     GeoPoint cc = c;
-    if (!red_chk_embedded_crack(static_cast<int>(rim.size()), rim.data(), &cc))
+    if (!red_chk_embedded_crack(tol, static_cast<int>(rim.size()), rim.data(), &cc))
       return 0;
   }
 
@@ -473,7 +473,7 @@ red_ncl_intrpennycrk(OdcObject crk, float tol, GeoPoint *center, GeoPoint *frnt)
     if (i == 0) {
       Edge *e[3] = {};
       Vertex *v[3] = {};
-      if (red_a_intrcrk(crk, BZIE_FACE, &p.vts, &p.pts, e, v) != 1)
+      if (red_a_intrcrk(crk, tol, BZIE_FACE, &p.vts, &p.pts, e, v) != 1)
         return 0;
       vc = v[0];
       vq[0] = v[1];

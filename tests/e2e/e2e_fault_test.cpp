@@ -1,8 +1,8 @@
 // fr_run as a program under faults from outside: killed during the solve, given a job that is
 // no regular file, a standard output that cannot be written, a value with a NUL byte, a first
-// row behind the front wider than the crack, a face whose boundary touches itself. Each run is
-// a child started with its argument vector in a fresh directory; the solver is the real one or
-// a stand-in that takes its time.
+// row behind the front wider than the crack, a face whose boundary touches itself, a crack
+// whose mouth lies inside a face. Each run is a child started with its argument vector in a
+// fresh directory; the solver is the real one or a stand-in that takes its time.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -376,6 +377,37 @@ TEST_F(E2eFault, CrackSizesThatCannotBeMeshedNamed)
     EXPECT_EQ(r.status, 4) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
+}
+
+// The surface crack's block with its side y = 0 given as one face: the crack's mouth, from
+// (-1, 0, 0) to (1, 0, 0), then lies inside that face instead of on an edge of the model, and
+// the crack is refused at the geometry stage naming it and its first point on the face, the
+// inputs untouched and nothing meshed or solved.
+TEST_F(E2eFault, CrackMouthInsideAFaceRefusedBeforeMeshing)
+{
+  std::string geometry = read_file(std::string(E2E_TESTS_DIR) + "/surface.dat");
+  const size_t lo = geometry.find("front_lo 1\n"), left = geometry.find("left 1\n");
+  ASSERT_NE(lo, std::string::npos);
+  ASSERT_NE(left, std::string::npos);
+  geometry.replace(lo, left - lo, "front 1\n6\n-5 0 5\n5 0 5\n5 0 0\n5 0 -5\n-5 0 -5\n-5 0 0\n");
+  const std::string job = read_file(std::string(E2E_TESTS_DIR) + "/surface.job");
+  write_file(at("surface.job"), job);
+  write_file(at("surface.dat"), geometry);
+  FrRun r = run("surface.job");
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_NE(r.err.find("fr_run: geometry file surface.dat refused: crack \"surface\": its point "
+                       "(1, 0, 0) lies outside the solid or on one of its faces\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(read_file(at("surface.job")), job);
+  EXPECT_EQ(read_file(at("surface.dat")), geometry);
+  // Nothing beside the inputs but the run's captured output.
+  std::vector<std::string> left_there;
+  for (const fs::directory_entry &e : fs::directory_iterator(at(".")))
+    left_there.push_back(e.path().filename().string());
+  std::sort(left_there.begin(), left_there.end());
+  EXPECT_EQ(left_there,
+            (std::vector<std::string>{"bin", "stderr", "stdout", "surface.dat", "surface.job"}));
 }
 
 // Temporaries a killed run left beside its outputs go when the next run starts, with one line

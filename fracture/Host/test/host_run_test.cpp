@@ -463,6 +463,11 @@ TEST_F(HostRun, RefusalsGiveTheirStageStatusAndWriteNothingLater)
        box + penny_z("first", 0.5f, 0.5f, 0.3f) + crossing + "END -1\n", Real, HostExitRead,
        "fr_run: geometry file cube.dat refused: crack \"second\" crosses crack \"first\" at (",
        all},
+      {"crack mouth inside a face", tension_job(""),
+       box + "notch 7\n3\n0.7 0 0.5\n0.5 0.3 0.5\n0.3 0 0.5\nEND -1\n", Real, HostExitRead,
+       "fr_run: geometry file cube.dat refused: crack \"notch\": its point (0.7, 0, 0.5) lies "
+       "outside the solid or on one of its faces\n",
+       all},
       {"crack crossing an interface", tension_job(""),
        box + interface + penny_z("penny", 0.45f, 0.5f, 0.2f) + "END -1\n", Real, HostExitRead,
        "fr_run: geometry file cube.dat refused: crack \"penny\" crosses face \"mid\" at (0.5, ",

@@ -660,6 +660,10 @@ TEST_F(RedCrackInsert, RefusalsLeaveTheFiveLevelsUnchanged)
        "RED-I-CRK_CROSSES_FACE"},
       {0, {2, 2, 2, 3, 2, 2, 2, 3, 2}, "RED-I-CRK_OUTSIDE_SOLID"},
       {3, {0.3f, 0.5f, 0.3f, 0.7f, 0.5f, 0.3f, 0.5f, 0.5f, 0.8f}, "RED-I-CRK_CROSSES_FACE"},
+      // A corner inside the face x = 1 (off its diagonal), and one inside the embedded
+      // triangle: the front touches the face without crossing it.
+      {0, {0.2f, 0.2f, 0.5f, 1, 0.7f, 0.6f, 0.2f, 0.8f, 0.5f}, "RED-I-CRK_ON_FACE"},
+      {3, {0.5f, 0.4f, 0.5f, 0.5f, 0.3f, 0.9f, 0.5f, 0.6f, 0.9f}, "RED-I-CRK_ON_FACE"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.tag);
@@ -683,6 +687,73 @@ TEST_F(RedCrackInsert, RefusalsLeaveTheFiveLevelsUnchanged)
     EXPECT_TRUE(log_.has(c.tag));
     EXPECT_EQ(red_text_diff(before, red_hier_snapshot()), "");
     EXPECT_EQ(red_text_diff(topo, red_topology_text()), "");
+  }
+}
+
+// The unit cube whose side y = 0 holds the points (0.25, 0, 0.5) and (0.75, 0, 0.5): as one
+// face, or as two faces meeting along z = 0.5 so that the stretch between the two points is
+// an edge of the model.
+std::vector<RedBlockFace>
+cube_with_side(bool split)
+{
+  std::vector<RedBlockFace> box = red_block_faces(RedBlock::Cube);
+  auto plane = [](std::vector<float> c) { return RedBlockFace{PLAN_FACE, std::move(c), {}, 0, 0}; };
+  std::vector<RedBlockFace> out = {box[0]};
+  if (split) {
+    out.push_back(
+        plane({0, 0, 0.5f, 0.25f, 0, 0.5f, 0.75f, 0, 0.5f, 1, 0, 0.5f, 1, 0, 0, 0, 0, 0}));
+    out.push_back(
+        plane({0, 0, 1, 1, 0, 1, 1, 0, 0.5f, 0.75f, 0, 0.5f, 0.25f, 0, 0.5f, 0, 0, 0.5f}));
+  } else {
+    out.push_back(plane({0, 0, 1, 1, 0, 1, 1, 0, 0.5f, 1, 0, 0, 0, 0, 0, 0, 0, 0.5f}));
+  }
+  out.push_back(plane({0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0.5f, 0, 0, 0}));
+  out.push_back(plane({1, 0, 1, 1, 1, 1, 1, 1, 0, 1, 0, 0, 1, 0, 0.5f}));
+  out.push_back(box[4]);
+  out.push_back(box[5]);
+  return out;
+}
+
+// A crack in the plane z = 0.5 whose mouth runs from (0.25, 0, 0.5) to (0.75, 0, 0.5) on the
+// side y = 0: a surface crack where the mouth is an edge of the model; where the side is one
+// face the mouth lies inside it, and the polygon is refused as an embedded crack touching a
+// face, with the face and the first point on it, nothing changed.
+TEST_F(RedCrackInsert, MouthInsideAFaceRefusedMouthOnAnEdgeInserted)
+{
+  const std::vector<float> mouth = {0.75f, 0,    0.5f, 0.6f,  0.2f, 0.5f,
+                                    0.4f,  0.2f, 0.5f, 0.25f, 0,    0.5f};
+  for (bool split : {false, true}) {
+    SCOPED_TRACE(split ? "split side" : "one face");
+    reset();
+    crk_ = test_crack_new(gasThreeDCrack, nullptr);
+    std::vector<Face *> faces;
+    for (const RedBlockFace &bf : cube_with_side(split)) {
+      Face *f = nullptr;
+      ASSERT_EQ(red_block_add(bf, &f), 1);
+      faces.push_back(f);
+    }
+    check_all("cube");
+    const std::string before = red_hier_snapshot();
+    log_.clear();
+    red_crk_clear_fault();
+    const int inserted = crack(crk_, mouth);
+    const RedCrkFault *fault = red_crk_fault();
+    if (split) {
+      EXPECT_EQ(inserted, 1);
+      EXPECT_EQ(fault->kind, RedCrkNoFault);
+      check_all("surface crack");
+      red_setmodel(GEO_MODEL);
+      EXPECT_TRUE(sas_VtIsTip(vertex_at(GEO, 0.25f, 0, 0.5f)));
+      EXPECT_TRUE(sas_VtIsTip(vertex_at(GEO, 0.75f, 0, 0.5f)));
+      continue;
+    }
+    EXPECT_EQ(inserted, 0);
+    EXPECT_TRUE(log_.has("RED-I-CRK_ON_FACE"));
+    EXPECT_EQ(fault->kind, RedCrkOutside);
+    EXPECT_EQ(fault->face, faces[1]);
+    EXPECT_FLOAT_EQ(fault->at.x, 0.75f);
+    EXPECT_FLOAT_EQ(fault->at.y, 0);
+    EXPECT_EQ(red_text_diff(before, red_hier_snapshot()), "");
   }
 }
 
