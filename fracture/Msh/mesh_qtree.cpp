@@ -120,8 +120,7 @@ try_point(Points &pts, float u, float v, float s, float bdry_factor, bool dedup)
     }
   }
   const g2dPt q = {u, v};
-  float dist;
-  if (mgmInRegion(&q, &dist) && dist >= bdry_factor * s)
+  if (mgmInRegionClear(&q, bdry_factor * s))
     push(pts, q);
 }
 
@@ -260,6 +259,7 @@ mqtInteriorPts(const float *refinement_factor,
   // 6.-7. Points, appended in acceptance order.
   Points pts = {nullptr, 0, 0};
   place(st.rootCell, st.rootOrigin, st.rootSize, quad_corners == 1, *bdry_factor, pts);
+  tblRESERVE(st.vtTB, tblSIZE(st.vtTB) + pts.n);
   for (int i = 0; i < pts.n; ++i) {
     mshVtTBEntry entry = {{pts.p[i].x, pts.p[i].y, nullptr, MSH_PT_INTERIOR}};
     tblKey k;
