@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -424,4 +425,74 @@ TEST(MeshSurface, PauseTakesOneLineOfStandardInput)
   EXPECT_EQ(out, "\nmshPause():  Type <return> to continue. . .");
   ASSERT_NE(got, nullptr);
   EXPECT_STREQ(rest, "next\n");
+}
+
+// The unit square less a disk of radius 0.2 at spacing h (the planar benchmark's region), with
+// the program's default parameters, pinned by a digest of the output's node coordinates (their
+// bits) and element loops. The apex, crossing and region searches go through grids at these
+// sizes; they must give exactly the meshes that the search over every candidate gave, and so
+// they do for these pins, made when each step still scanned the whole front and every point.
+TEST(MeshSurface, SquareWithAHoleGivesItsPinnedMeshes)
+{
+  testecho::Capture quiet;
+  struct Case {
+    double h;
+    mshGenType gen;
+    int elems;
+    unsigned long long digest;
+  };
+  const Case cases[] = {{0.04, ALL_TRIS, 1604, 0x728bb627ef917757ull},
+                        {0.04, ALL_QUADS, 698, 0x6d0f67fc9bc174c9ull},
+                        {0.02, ALL_TRIS, 6800, 0x7235b3bd75c3ce93ull},
+                        {0.02, ALL_QUADS, 3204, 0x0c08c4c0e56b558bull}};
+  for (const Case &c : cases) {
+    const bool quads = c.gen == ALL_QUADS;
+    SCOPED_TRACE(std::to_string(c.h) + (quads ? " quads" : " tris"));
+    const mshQtreeParams q = {quads ? 1.0f : 1.25f, quads ? 0.7f : 0.75f, 0};
+    const mshMergeParams m = {1.5f, quads ? 1.8f : 2.0f};
+    const mshDisplayParams d = {mshFalse, mshFalse, mshFalse};
+    msh_Init(c.gen, &q, &m, &d, mshFalse, nullptr);
+    const int per_side = static_cast<int>(std::lround(1.0 / c.h));
+    const double corner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    int n = 0;
+    for (int s = 0; s < 4; ++s)
+      for (int k = 0; k < per_side; ++k, ++n) {
+        const double *a = corner[s], *b = corner[(s + 1) % 4];
+        const double t = static_cast<double>(k) / per_side;
+        const mshPt p = {static_cast<float>(a[0] + t * (b[0] - a[0])),
+                         static_cast<float>(a[1] + t * (b[1] - a[1])), nullptr, 1};
+        msh_AddBdryPt(&p);
+      }
+    int ring = static_cast<int>(std::lround(2 * M_PI * 0.2 / c.h));
+    ring += ring % 2;
+    for (int k = 0; k < ring; ++k) {
+      const double a = -2 * M_PI * k / ring;
+      const mshPt p = {static_cast<float>(0.5 + 0.2 * std::cos(a)),
+                       static_cast<float>(0.5 + 0.2 * std::sin(a)), nullptr, 1};
+      msh_AddBdryPt(&p);
+    }
+    for (int k = 0; k < n; ++k)
+      msh_AddEdge(k, (k + 1) % n, mshTrue);
+    for (int k = 0; k < ring; ++k)
+      msh_AddEdge(n + k, n + (k + 1) % ring, mshTrue);
+    mshMesh mesh = {};
+    ASSERT_TRUE(msh_CreateMesh(&mesh));
+    unsigned long long digest = 1469598103934665603ull;
+    auto mix = [&](unsigned long long x) { digest = (digest ^ x) * 1099511628211ull; };
+    for (int i = 0; i < mesh.num_nodes; ++i) {
+      unsigned u, v;
+      std::memcpy(&u, &mesh.nodal_coord[i].u, 4);
+      std::memcpy(&v, &mesh.nodal_coord[i].v, 4);
+      mix(u);
+      mix(v);
+    }
+    for (int e = 0; e < mesh.num_elems; ++e) {
+      mix(static_cast<unsigned long long>(mesh.elemconn[e].num_nodes));
+      for (int k = 0; k < mesh.elemconn[e].num_nodes; ++k)
+        mix(static_cast<unsigned long long>(mesh.elemconn[e].nodenum[k]));
+    }
+    EXPECT_EQ(mesh.num_elems, c.elems);
+    EXPECT_EQ(digest, c.digest);
+    msh_Free(&mesh);
+  }
 }
