@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -76,6 +78,10 @@ struct MgmState {
   std::vector<int> cell_first;
   std::vector<int> cell_keys;
   std::vector<std::vector<int>> cell_edges;
+  // In the three-dimensional angle mode, the run's points by cubic cells of their 3D points
+  // (cells named by a hash of their indices); empty: no such grid.
+  std::unordered_map<std::int64_t, std::vector<int>> cells3d;
+  double cell3d;
   // The region boundary by grid cell and by horizontal strip, for the region test.
   bool region_index;
   Grid rgrid;
@@ -475,6 +481,31 @@ candidate(int k)
   return st.interior_left[k] || !st.out_edges[k].empty();
 }
 
+double
+sq(double x)
+{
+  return x * x;
+}
+
+// The index of the cubic cell holding a coordinate, bounded so that far cells share indices.
+std::int64_t
+cell3d_index(double x)
+{
+  const double c = std::floor(x / st.cell3d);
+  const double bound = double(1 << 20) - 1;
+  return c < -bound  ? static_cast<std::int64_t>(-bound)
+         : c > bound ? static_cast<std::int64_t>(bound)
+         : c == c    ? static_cast<std::int64_t>(c)
+                     : 0;
+}
+
+std::int64_t
+cell3d_key(std::int64_t i, std::int64_t j, std::int64_t k)
+{
+  const std::int64_t o = std::int64_t(1) << 20;
+  return ((i + o) << 42) | ((j + o) << 21) | (k + o);
+}
+
 struct Seen {
   int key;
   float ang;
@@ -500,11 +531,23 @@ tblKey
 find_best_vertex(tblKey a, tblKey b, bool robust)
 {
   const mshPt *A = pt_of(a), *B = pt_of(b);
-  if (st.map_func || st.cell_first.empty() || !A || !B)
+  const bool in_space = st.map_func;
+  if ((in_space ? st.cells3d.empty() : st.cell_first.empty()) || !A || !B)
     return scan_all(a, b, robust);
   const double du = double(B->u) - A->u, dv = double(B->v) - A->v;
   const double half = 0.5 * std::sqrt(du * du + dv * dv);
   if (!(half > 0.0))
+    return scan_all(a, b, robust);
+  // In space the points seeing the base under at least t lie in the ball about its midpoint
+  // of radius |AB| / 2 cot(t / 2), the farthest reach of the arcs turned about the base.
+  const mshPt3d *A3 = in_space ? pt3d_of(a) : nullptr, *B3 = in_space ? pt3d_of(b) : nullptr;
+  if (in_space && (!A3 || !B3))
+    return scan_all(a, b, robust);
+  const double half3 = in_space
+                           ? 0.5 * std::sqrt(sq(double(B3->x) - A3->x) + sq(double(B3->y) - A3->y) +
+                                             sq(double(B3->z) - A3->z))
+                           : 0.0;
+  if (in_space && !(half3 > 0.0))
     return scan_all(a, b, robust);
   const double mu = 0.5 * (double(A->u) + B->u), mv = 0.5 * (double(A->v) + B->v);
   const double nu = -dv / (2 * half), nv = du / (2 * half); // unit normal to the left
@@ -518,23 +561,55 @@ find_best_vertex(tblKey a, tblKey b, bool robust)
   const size_t cells = static_cast<size_t>(st.grid.nu) * st.grid.nv;
   for (double t = 0.6; t >= 0.04; t *= 0.5) {
     const double tq = t - kMargin;
-    const double radius = half / std::sin(tq);
-    const double cu = mu + nu * half / std::tan(tq), cv = mv + nv * half / std::tan(tq);
-    const double pad = 1e-6 * (1.0 + std::fabs(cu) + std::fabs(cv) + radius);
-    const CellRange r = cells_of(st.grid, cu - radius - pad, cu + radius + pad, cv - radius - pad,
-                                 cv + radius + pad);
-    if (static_cast<size_t>(r.i1 - r.i0 + 1) * (r.j1 - r.j0 + 1) * 8 > cells)
-      break;
     seen.clear();
-    for (int j = r.j0; j <= r.j1; ++j)
-      for (int i = r.i0; i <= r.i1; ++i) {
-        const size_t cell = static_cast<size_t>(j) * st.grid.nu + i;
-        for (int n = st.cell_first[cell]; n < st.cell_first[cell + 1]; ++n) {
-          const int k = st.cell_keys[n];
-          if (candidate(k) && eligible(probe, k))
-            seen.push_back({k, included_angle(k, a, b)});
+    if (!in_space) {
+      const double radius = half / std::sin(tq);
+      const double cu = mu + nu * half / std::tan(tq), cv = mv + nv * half / std::tan(tq);
+      const double pad = 1e-6 * (1.0 + std::fabs(cu) + std::fabs(cv) + radius);
+      const CellRange r = cells_of(st.grid, cu - radius - pad, cu + radius + pad, cv - radius - pad,
+                                   cv + radius + pad);
+      if (static_cast<size_t>(r.i1 - r.i0 + 1) * (r.j1 - r.j0 + 1) * 8 > cells)
+        break;
+      for (int j = r.j0; j <= r.j1; ++j)
+        for (int i = r.i0; i <= r.i1; ++i) {
+          const size_t cell = static_cast<size_t>(j) * st.grid.nu + i;
+          for (int n = st.cell_first[cell]; n < st.cell_first[cell + 1]; ++n) {
+            const int k = st.cell_keys[n];
+            if (candidate(k) && eligible(probe, k))
+              seen.push_back({k, included_angle(k, a, b)});
+          }
         }
+    } else {
+      const double reach = half3 / std::tan(0.5 * tq);
+      const double m[3] = {0.5 * (double(A3->x) + B3->x), 0.5 * (double(A3->y) + B3->y),
+                           0.5 * (double(A3->z) + B3->z)};
+      const double pad = 1e-6 * (1.0 + std::fabs(m[0]) + std::fabs(m[1]) + std::fabs(m[2]) + reach);
+      std::int64_t lo3[3], hi3[3];
+      double count = 1;
+      for (int d = 0; d < 3; ++d) {
+        lo3[d] = cell3d_index(m[d] - reach - pad);
+        hi3[d] = cell3d_index(m[d] + reach + pad);
+        count *= double(hi3[d] - lo3[d] + 1);
       }
+      if (count * 8 > double(st.cells3d.size()) && count > 512)
+        break;
+      for (std::int64_t i = lo3[0]; i <= hi3[0]; ++i)
+        for (std::int64_t j = lo3[1]; j <= hi3[1]; ++j)
+          for (std::int64_t k3 = lo3[2]; k3 <= hi3[2]; ++k3) {
+            const auto c = st.cells3d.find(cell3d_key(i, j, k3));
+            if (c == st.cells3d.end())
+              continue;
+            for (int k : c->second)
+              if (candidate(k) && eligible(probe, k))
+                seen.push_back({k, included_angle(k, a, b)});
+          }
+      // Far cells may share a name: a point met twice is kept once.
+      std::sort(seen.begin(), seen.end(),
+                [](const Seen &x, const Seen &y) { return x.key < y.key; });
+      seen.erase(std::unique(seen.begin(), seen.end(),
+                             [](const Seen &x, const Seen &y) { return x.key == y.key; }),
+                 seen.end());
+    }
     std::sort(seen.begin(), seen.end(), [](const Seen &x, const Seen &y) {
       return x.ang > y.ang || (x.ang == y.ang && x.key < y.key);
     });
@@ -743,6 +818,40 @@ build_grid()
   st.cell_edges.assign(cells, {});
 }
 
+// In the three-dimensional angle mode: the cubic cells of the 3D points, about one boundary
+// edge long; none when a point has no finite 3D point or the boundary has no length.
+void
+build_grid3d()
+{
+  st.cells3d.clear();
+  if (!st.map_func)
+    return;
+  double length = 0.0;
+  int edges = 0;
+  lstHandle r = st.rgn_bdry;
+  for (lstPos p = lstFIRST(r); p != lstEND(r); p = lstNEXT(r, p)) {
+    const mshPt3d *A = pt3d_of(edge_at(r, p)->nd0), *B = pt3d_of(edge_at(r, p)->nd1);
+    if (!A || !B)
+      return;
+    length +=
+        std::sqrt(sq(double(B->x) - A->x) + sq(double(B->y) - A->y) + sq(double(B->z) - A->z));
+    ++edges;
+  }
+  st.cell3d = edges > 0 ? length / edges : 0.0;
+  if (!(st.cell3d > 0.0) || !std::isfinite(st.cell3d))
+    return;
+  for (int k = 0; k < st.cache_size; ++k) {
+    if (!st.cached[k])
+      continue;
+    const mshPt3d *P = pt3d_of(k);
+    if (!P || !std::isfinite(P->x) || !std::isfinite(P->y) || !std::isfinite(P->z)) {
+      st.cells3d.clear();
+      return;
+    }
+    st.cells3d[cell3d_key(cell3d_index(P->x), cell3d_index(P->y), cell3d_index(P->z))].push_back(k);
+  }
+}
+
 void
 reset_run(mdbMesh mesh)
 {
@@ -772,6 +881,7 @@ reset_run(mdbMesh mesh)
       st.cell_first.clear();
       st.cell_edges.clear();
     }
+  build_grid3d();
   mdbClearMesh(mesh);
   // A triangulation of v points has fewer than 2 v triangles: the store grows once.
   tblRESERVE(mesh->faceTB, 2 * st.cache_size + 2);
@@ -994,6 +1104,7 @@ mgmFree(void)
   std::vector<int>().swap(st.cell_first);
   std::vector<int>().swap(st.cell_keys);
   std::vector<std::vector<int>>().swap(st.cell_edges);
+  std::unordered_map<std::int64_t, std::vector<int>>().swap(st.cells3d);
   st.region_index = false;
   std::vector<mshEdge>().swap(st.region_edges);
   std::vector<std::vector<int>>().swap(st.region_cells);
