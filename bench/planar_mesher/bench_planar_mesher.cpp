@@ -1,9 +1,14 @@
 // Planar unstructured meshing of the unit square minus a disk of radius 0.2 at boundary
-// spacings h = 0.02, 0.01 and 0.005, with triangles and with quadrilaterals: elements per
+// spacings h = 0.013, 0.005 and 0.00155 (some 7,000, 113,000 and 1,830,000 triangles, or
+// 13,000, 56,000 and 910,000 quadrilaterals: the quadtree's cells halve in steps, so the
+// counts come in factors of about four), with triangles and with quadrilaterals: elements per
 // second and two quality measures (minimum corner angle, and the polygon shape measure
 // 1 + max |angle - 90°| / 90° of the triangulator), side by side with gmsh's Delaunay and
 // Frontal-Delaunay meshers (with recombination for quadrilaterals) on the same boundary
 // points. Every run is repeated three times; the table gives the fastest time and the spread.
+// A second table gives the growth of each mesher's time from one size to the next: the
+// exponent log(t2/t1) / log(n2/n1), that of n log n over the same sizes, and the time per
+// n log n against the smaller size's.
 //
 //   bench_planar_mesher [ours] [h ...]   ("ours": skip the external program; h: other spacings)
 
@@ -243,15 +248,50 @@ pct(const std::vector<double> &v, double p)
   return v[i];
 }
 
+// One mesher's fastest time at one size, for the growth table.
+struct Timing {
+  std::string kind, tool;
+  double h;
+  size_t elems;
+  double seconds;
+};
+std::vector<Timing> timings;
+
 void
 row(double h, const char *kind, const char *tool, const Quality &q, const double t[3])
 {
+  timings.push_back({kind, tool, h, q.elems, std::min({t[0], t[1], t[2]})});
   const double best = std::min({t[0], t[1], t[2]}), worst = std::max({t[0], t[1], t[2]});
-  std::printf("%6.3f %-5s %-18s %7zu %6zu %6zu %9.4f %9.4f %11.0f | %6.2f %6.2f %6.2f | %5.3f "
+  std::printf("%8.5f %-5s %-18s %7zu %6zu %6zu %9.4f %9.4f %11.0f | %6.2f %6.2f %6.2f | %5.3f "
               "%5.3f %5.3f | %.6f\n",
               h, kind, tool, q.elems, q.tris, q.quads, best, worst - best, q.elems / best,
               pct(q.min_angle, 0), pct(q.min_angle, 1), pct(q.min_angle, 50), pct(q.shape, 50),
               pct(q.shape, 99), pct(q.shape, 100), q.area);
+}
+
+// Each mesher's successive sizes (in the order run): the exponent of its time, that of
+// n log n, and the time per n log n relative to the smaller size (1: exactly n log n).
+void
+growth()
+{
+  std::printf("\ngrowth of the fastest time between successive sizes\n");
+  std::printf("%-5s %-18s %9s %9s %9s %9s | %8s %8s %10s\n", "kind", "mesher", "n1", "n2", "t1 s",
+              "t2 s", "exponent", "n log n", "t/(nlogn)");
+  for (size_t i = 0; i < timings.size(); ++i)
+    for (size_t j = i + 1; j < timings.size(); ++j) {
+      const Timing &a = timings[i], &b = timings[j];
+      if (a.kind != b.kind || a.tool != b.tool)
+        continue;
+      if (b.elems > a.elems && a.elems > 1 && a.seconds > 0 && b.seconds > 0) {
+        const double n1 = static_cast<double>(a.elems), n2 = static_cast<double>(b.elems);
+        const double e = std::log(b.seconds / a.seconds) / std::log(n2 / n1);
+        const double enlogn = std::log(n2 * std::log(n2) / (n1 * std::log(n1))) / std::log(n2 / n1);
+        const double per = (b.seconds / (n2 * std::log(n2))) / (a.seconds / (n1 * std::log(n1)));
+        std::printf("%-5s %-18s %9zu %9zu %9.4f %9.4f | %8.3f %8.3f %10.3f\n", a.kind.c_str(),
+                    a.tool.c_str(), a.elems, b.elems, a.seconds, b.seconds, e, enlogn, per);
+      }
+      break; // the next size of the same mesher only
+    }
 }
 
 } // namespace
@@ -265,13 +305,13 @@ main(int argc, char **argv)
   for (int i = ours_only ? 2 : 1; i < argc; ++i)
     spacings.push_back(std::atof(argv[i]));
   if (spacings.empty())
-    spacings = {0.02, 0.01, 0.005};
+    spacings = {0.013, 0.005, 0.00155};
   const std::string gmsh = ours_only ? "" : find_tool("gmsh");
   char tmpl[] = "/tmp/bench_planar_XXXXXX";
   const char *dir = mkdtemp(tmpl);
   std::printf("square minus a disk of radius 0.2, exact area %.6f; gmsh: %s\n", 1 - M_PI * 0.04,
               gmsh.empty() ? "not run" : gmsh.c_str());
-  std::printf("%6s %-5s %-18s %7s %6s %6s %9s %9s %11s | %-20s | %-17s | %s\n", "h", "kind",
+  std::printf("%8s %-5s %-18s %7s %6s %6s %9s %9s %11s | %-20s | %-17s | %s\n", "h", "kind",
               "mesher", "elems", "tris", "quads", "best s", "spread", "elems/s",
               "min angle 0/1/50%", "shape 50/99/100%", "area");
   for (double h : spacings)
@@ -285,7 +325,7 @@ main(int argc, char **argv)
       if (ok)
         row(h, kind, "ours", quality(m), t);
       else
-        std::printf("%6.3f %-5s %-18s failed\n", h, kind, "ours");
+        std::printf("%8.5f %-5s %-18s failed\n", h, kind, "ours");
       if (gmsh.empty() || !dir)
         continue;
       for (auto [alg, name] : {std::pair{5, "gmsh Delaunay"}, std::pair{6, "gmsh Frontal-Del."}}) {
@@ -295,12 +335,13 @@ main(int argc, char **argv)
           gok = run_gmsh(gmsh, dir, h, quads, alg, &m, &wall[r], &mesh_t[r]);
         if (gok) {
           row(h, kind, name, quality(m), mesh_t);
-          std::printf("%6s %-5s %-18s (process wall %.3f s)\n", "", "", "",
+          std::printf("%8s %-5s %-18s (process wall %.3f s)\n", "", "", "",
                       std::min({wall[0], wall[1], wall[2]}));
         } else {
-          std::printf("%6.3f %-5s %-18s failed\n", h, kind, name);
+          std::printf("%8.5f %-5s %-18s failed\n", h, kind, name);
         }
       }
     }
+  growth();
   return 0;
 }

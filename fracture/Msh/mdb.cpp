@@ -8,6 +8,13 @@
 #include <cstdio>
 #include <initializer_list>
 #include <tuple>
+#include <vector>
+
+// The bucket entry of every vertex by its key, so that a vertex is found without walking its
+// bucket; the buckets keep their order, which the smoothing and the edge numbering follow.
+struct mdbSlotIndex {
+  std::vector<lstPos> entry; // the list entry holding the vertex's mdbSlotData, or null
+};
 
 namespace {
 
@@ -61,24 +68,41 @@ loop_keys(const mdbFTBEntry *f, int which, tblKey **out)
   return n;
 }
 
+lstPos
+indexed_entry(mdbMesh mesh, mdbVt vt)
+{
+  const std::vector<lstPos> &e = mesh->slot_index->entry;
+  return vt < static_cast<mdbVt>(e.size()) ? e[static_cast<size_t>(vt)] : nullptr;
+}
+
+void
+set_indexed_entry(mdbMesh mesh, mdbVt vt, lstPos entry)
+{
+  std::vector<lstPos> &e = mesh->slot_index->entry;
+  if (vt >= static_cast<mdbVt>(e.size()))
+    e.resize(static_cast<size_t>(vt) + 1 + e.size() / 2, nullptr);
+  e[static_cast<size_t>(vt)] = entry;
+}
+
 // The bucket entry of a vertex, with the position that designates it; null when unused.
 mdbSlotData *
 find_slot(mdbMesh mesh, mdbVt vt, lstPos *where)
 {
   if (vt < 0)
     return nullptr;
-  lstHandle bucket = mesh->adjFace[vt % mesh->num_slots];
-  for (lstPos p = lstFIRST(bucket); p != lstEND(bucket); p = lstNEXT(bucket, p)) {
-    lstPtr data;
-    lstRETRIEVE(bucket, p, &data);
-    mdbSlotData *s = reinterpret_cast<mdbSlotData *>(data);
-    if (s->vt == vt) {
-      if (where)
+  const lstPos entry = indexed_entry(mesh, vt);
+  if (!entry)
+    return nullptr;
+  if (where) {
+    // The position designating an entry is the one before it: only a deletion asks for it.
+    lstHandle bucket = mesh->adjFace[vt % mesh->num_slots];
+    for (lstPos p = lstFIRST(bucket); p != lstEND(bucket); p = lstNEXT(bucket, p))
+      if (p->next == entry) {
         *where = p;
-      return s;
-    }
+        break;
+      }
   }
-  return nullptr;
+  return reinterpret_cast<mdbSlotData *>(entry->data);
 }
 
 mdbFace
@@ -157,6 +181,7 @@ free_buckets_content(mdbMesh mesh)
     }
     lstCLEAR(bucket);
   }
+  mesh->slot_index->entry.clear();
 }
 
 void
@@ -191,6 +216,7 @@ mdbNewMesh(mdbMesh *mesh, int est_num_elems, int est_num_nodes)
       static_cast<lstHandle *>(utl_malloc(static_cast<size_t>(est_num_nodes) * sizeof(lstHandle)));
   for (int b = 0; b < est_num_nodes; ++b)
     lstINIT(&m->adjFace[b], sizeof(mdbSlotData));
+  m->slot_index = new mdbSlotIndex;
   *mesh = m;
   return mdbTrue;
 }
@@ -207,6 +233,7 @@ mdbFreeMesh(mdbMesh *mesh)
   for (int b = 0; b < m->num_slots; ++b)
     lstFREE(&m->adjFace[b]);
   utl_free(m->adjFace);
+  delete m->slot_index;
   utl_free(m);
   *mesh = nullptr;
 }
@@ -306,6 +333,7 @@ add_face(mdbMesh mesh, int num_vts, const tblKey *vt_key, mdbFace *newf_key, boo
       lstINSERT(sd.adj_faces, reinterpret_cast<lstPtr>(&key), lstEND(sd.adj_faces));
       lstHandle bucket = mesh->adjFace[vt_key[i] % mesh->num_slots];
       lstINSERT(bucket, reinterpret_cast<lstPtr>(&sd), lstEND(bucket));
+      set_indexed_entry(mesh, vt_key[i], lstEND(bucket));
     }
   }
   if (newf_key)
@@ -332,16 +360,19 @@ mdbDeleteFace(mdbMesh mesh, mdbFace face)
         loop_at(gl, q)->rt_face = -1;
   }
   for (lstPos p = lstFIRST(loop); p != lstEND(loop); p = lstNEXT(loop, p)) {
-    lstPos where;
-    mdbSlotData *s = find_slot(mesh, loop_at(loop, p)->tail, &where);
+    mdbSlotData *s = find_slot(mesh, loop_at(loop, p)->tail, nullptr);
     if (!s)
       continue;
     lstPos at;
     if (lstINLIST(s->adj_faces, reinterpret_cast<lstPtr>(&face), same_face, &at))
       lstDELETE(s->adj_faces, at);
     if (lstSIZE(s->adj_faces) == 0) {
+      const mdbVt vt = s->vt;
+      lstPos where = nullptr;
+      find_slot(mesh, vt, &where);
       lstFREE(&s->adj_faces);
-      lstDELETE(mesh->adjFace[s->vt % mesh->num_slots], where);
+      set_indexed_entry(mesh, vt, nullptr);
+      lstDELETE(mesh->adjFace[vt % mesh->num_slots], where);
     }
   }
   lstFREE(&fe->face_info);
@@ -529,52 +560,73 @@ mdbConsistent(mdbMesh mesh, tblHandle vtTB)
 void
 mdbCentroidSmooth(mdbMesh mesh, tblHandle vtTB, int semiflag)
 {
-  for (int pass = 0; pass < 5; ++pass)
-    for (int b = 0; b < mesh->num_slots; ++b) {
-      lstHandle bucket = mesh->adjFace[b];
-      for (lstPos p = lstFIRST(bucket); p != lstEND(bucket); p = lstNEXT(bucket, p)) {
-        lstPtr data;
-        lstRETRIEVE(bucket, p, &data);
-        const mdbSlotData *s = reinterpret_cast<mdbSlotData *>(data);
-        mdbPt *pt;
-        if (!get_point(vtTB, s->vt, &pt))
+  // The faces stay as they are while the points move: the vertices to move, in bucket order,
+  // and the points of their neighbours (every other vertex of every face around, each once,
+  // in the order met) are gathered once for the five passes.
+  struct Mover {
+    mdbPt *pt;
+    size_t first, count;
+  };
+  std::vector<Mover> movers;
+  std::vector<const mdbPt *> around;
+  bool unknown_kind = false; // the first pass ends at this vertex, and so does the smoothing
+  for (int b = 0; b < mesh->num_slots && !unknown_kind; ++b) {
+    lstHandle bucket = mesh->adjFace[b];
+    for (lstPos p = lstFIRST(bucket); p != lstEND(bucket); p = lstNEXT(bucket, p)) {
+      lstPtr data;
+      lstRETRIEVE(bucket, p, &data);
+      const mdbSlotData *s = reinterpret_cast<mdbSlotData *>(data);
+      mdbPt *pt;
+      if (!get_point(vtTB, s->vt, &pt))
+        continue;
+      const int kind = pt->m_type_mdb;
+      if (kind < 0 || kind > 3) {
+        unknown_kind = true;
+        break;
+      }
+      if (kind == 1 || kind == 3 || (kind == 2 && !semiflag))
+        continue;
+      int count = 0;
+      const size_t first = around.size();
+      for (lstPos a = lstFIRST(s->adj_faces); a != lstEND(s->adj_faces);
+           a = lstNEXT(s->adj_faces, a)) {
+        mdbFTBEntry *fe = face_entry(mesh, face_at(s->adj_faces, a));
+        if (!fe)
           continue;
-        const int kind = pt->m_type_mdb;
-        if (kind < 0 || kind > 3)
-          return;
-        if (kind == 1 || kind == 3 || (kind == 2 && !semiflag))
-          continue;
-        // Every other vertex of every face around, each once.
-        int count = 0;
-        float su = 0.0f, sv = 0.0f;
-        for (lstPos a = lstFIRST(s->adj_faces); a != lstEND(s->adj_faces);
-             a = lstNEXT(s->adj_faces, a)) {
-          mdbFTBEntry *fe = face_entry(mesh, face_at(s->adj_faces, a));
-          if (!fe)
+        tblKey *k;
+        const int n = loop_keys(fe, 0, &k);
+        tblKey *seen = scratch_keys(1, count + n);
+        for (int i = 0; i < n; ++i) {
+          if (k[i] == s->vt)
             continue;
-          tblKey *k;
-          const int n = loop_keys(fe, 0, &k);
-          tblKey *seen = scratch_keys(1, count + n);
-          for (int i = 0; i < n; ++i) {
-            if (k[i] == s->vt)
-              continue;
-            bool dup = false;
-            for (int j = 0; j < count && !dup; ++j)
-              dup = seen[j] == k[i];
-            mdbPt *q;
-            if (dup || !get_point(vtTB, k[i], &q))
-              continue;
-            seen[count++] = k[i];
-            su += q->u;
-            sv += q->v;
-          }
-        }
-        if (count > 0) {
-          pt->u = su / static_cast<float>(count);
-          pt->v = sv / static_cast<float>(count);
+          bool dup = false;
+          for (int j = 0; j < count && !dup; ++j)
+            dup = seen[j] == k[i];
+          mdbPt *q;
+          if (dup || !get_point(vtTB, k[i], &q))
+            continue;
+          seen[count++] = k[i];
+          around.push_back(q);
         }
       }
+      movers.push_back({pt, first, static_cast<size_t>(count)});
     }
+  }
+  for (int pass = 0; pass < 5; ++pass) {
+    for (const Mover &m : movers) {
+      if (m.count == 0)
+        continue;
+      float su = 0.0f, sv = 0.0f;
+      for (size_t i = m.first; i < m.first + m.count; ++i) {
+        su += around[i]->u;
+        sv += around[i]->v;
+      }
+      m.pt->u = su / static_cast<float>(m.count);
+      m.pt->v = sv / static_cast<float>(m.count);
+    }
+    if (unknown_kind)
+      return;
+  }
 }
 
 void

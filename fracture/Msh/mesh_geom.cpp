@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -17,31 +19,75 @@ constexpr float kSamePos = 0.00001f;
 constexpr float kTieAngle = 0.00035f;
 constexpr tblKey kNone = -1;
 
+// Front edges by their place in the queue: appended at the tail, taken from the head, and
+// removed anywhere when an element closes them; a removed edge only loses its live flag.
+struct FrontEdge {
+  int nd0, nd1;
+};
+
+// A uniform grid over the bounding box of the run's points, cells about one point spacing.
+struct Grid {
+  double u0 = 0, v0 = 0, cell = 1;
+  int nu = 0, nv = 0;
+  int cu(double u) const
+  {
+    const double c = std::floor((u - u0) / cell);
+    return !(c >= 0) ? 0 : c >= nu ? nu - 1 : static_cast<int>(c);
+  }
+  int cv(double v) const
+  {
+    const double c = std::floor((v - v0) / cell);
+    return !(c >= 0) ? 0 : c >= nv ? nv - 1 : static_cast<int>(c);
+  }
+};
+
 struct MgmState {
   tblHandle vtTB;
   int vtTB_reserved_offset;
   int num_int_pts;
   lstHandle rgn_bdry;
-  // The front, a queue of edges: head .. count - 1 of `edges` (owned).
-  struct Front {
-    mshEdge *edges;
-    int head, count, room;
-  } cur_bdry;
-  lstHandle iv_list;
+  // The front, a queue: the live entries of `front` from `front_head` on, in queue order.
+  std::vector<FrontEdge> front;
+  std::vector<char> front_live;
+  size_t front_head;
+  int front_count;
+  // Per vertex key: the live front edges that start there, in queue order.
+  std::vector<std::vector<int>> out_edges;
+  // Per vertex key: an interior point not yet used by an element.
+  std::vector<char> interior_left;
   tblHandle vt3dTB;
   mshBoolean map_func;
   mshIntFunc CartesianPtFunc;
   float quad_cutoff;
   float polygon_cutoff;
   mshBoolean display_alg;
-  // Per boundary key: another boundary vertex lies at its position (the flanks of a slit).
+  // Per boundary key: another boundary vertex lies at its position (the flanks of a slit), and
+  // the first region-boundary edges ending and starting there (-1: none).
   char *twinned;
   int twinned_size;
+  std::vector<int> bdry_in, bdry_out;
+  std::vector<mshEdge> bdry_edges;
   // During a run the points do not move: a copy indexed by key spares the table lookups.
   mshPt *cache;
   char *cached;
   int cache_size;
   bool cache_on;
+  // The run's points by grid cell (keys in ascending order within a cell), and the live front
+  // edges by the cells their boxes cover (stale entries are dropped when met).
+  Grid grid;
+  std::vector<int> cell_first;
+  std::vector<int> cell_keys;
+  std::vector<std::vector<int>> cell_edges;
+  // In the three-dimensional angle mode, the run's points by cubic cells of their 3D points
+  // (cells named by a hash of their indices); empty: no such grid.
+  std::unordered_map<std::int64_t, std::vector<int>> cells3d;
+  double cell3d;
+  // The region boundary by grid cell and by horizontal strip, for the region test.
+  bool region_index;
+  Grid rgrid;
+  std::vector<mshEdge> region_edges;
+  std::vector<std::vector<int>> region_cells;
+  std::vector<std::vector<int>> region_strips;
 };
 MgmState st = {};
 
@@ -182,48 +228,117 @@ proper_cross(const mshPt *p0, const mshPt *p1, const mshPt *q0, const mshPt *q1)
   return s0 * s1 < 0.0f && t0 * t1 < 0.0f;
 }
 
-void
-front_append(const mshEdge &e)
+// ---- The front ----
+
+bool
+valid_key(tblKey k)
 {
-  MgmState::Front &f = st.cur_bdry;
-  if (f.count == f.room) {
-    if (f.head > 0) { // reuse the room popped at the head
-      std::memmove(f.edges, f.edges + f.head, sizeof(mshEdge) * (f.count - f.head));
-      f.count -= f.head;
-      f.head = 0;
-    }
-    if (f.count == f.room) {
-      f.room = f.room ? 2 * f.room : 64;
-      f.edges = static_cast<mshEdge *>(utl_realloc(f.edges, sizeof(mshEdge) * f.room));
-    }
-  }
-  f.edges[f.count++] = e;
+  return k >= 0 && k < static_cast<tblKey>(st.out_edges.size());
+}
+
+// The cells of the grid that the box [u0, u1] x [v0, v1] touches.
+struct CellRange {
+  int i0, i1, j0, j1;
+};
+
+CellRange
+cells_of(const Grid &g, double u0, double u1, double v0, double v1)
+{
+  return {g.cu(u0), g.cu(u1), g.cv(v0), g.cv(v1)};
 }
 
 void
-front_remove(int i)
+index_edge(int seq)
 {
-  MgmState::Front &f = st.cur_bdry;
-  std::memmove(f.edges + i, f.edges + i + 1, sizeof(mshEdge) * (f.count - i - 1));
-  --f.count;
+  if (st.cell_edges.empty())
+    return;
+  const mshPt *A = pt_of(st.front[seq].nd0), *B = pt_of(st.front[seq].nd1);
+  if (!A || !B)
+    return;
+  const CellRange r =
+      cells_of(st.grid, lo(A->u, B->u), hi(A->u, B->u), lo(A->v, B->v), hi(A->v, B->v));
+  for (int j = r.j0; j <= r.j1; ++j)
+    for (int i = r.i0; i <= r.i1; ++i)
+      st.cell_edges[static_cast<size_t>(j) * st.grid.nu + i].push_back(seq);
+}
+
+void
+front_append(const mshEdge &e)
+{
+  const int seq = static_cast<int>(st.front.size());
+  st.front.push_back({static_cast<int>(e.nd0), static_cast<int>(e.nd1)});
+  st.front_live.push_back(1);
+  ++st.front_count;
+  if (valid_key(e.nd0))
+    st.out_edges[e.nd0].push_back(seq);
+  index_edge(seq);
+}
+
+void
+front_remove(int seq)
+{
+  st.front_live[seq] = 0;
+  --st.front_count;
+  const int from = st.front[seq].nd0;
+  if (!valid_key(from))
+    return;
+  std::vector<int> &out = st.out_edges[from];
+  for (size_t i = 0; i < out.size(); ++i)
+    if (out[i] == seq) {
+      out.erase(out.begin() + static_cast<long>(i));
+      break;
+    }
 }
 
 int
 front_size()
 {
-  return st.cur_bdry.count - st.cur_bdry.head;
+  return st.front_count;
 }
 
+// The first front edge from -> to in queue order, by its place in *where.
 bool
 front_holds(tblKey from, tblKey to, int *where)
 {
-  const MgmState::Front &f = st.cur_bdry;
-  for (int i = f.head; i < f.count; ++i)
-    if (f.edges[i].nd0 == from && f.edges[i].nd1 == to) {
+  if (valid_key(from)) {
+    for (int seq : st.out_edges[from])
+      if (st.front[seq].nd1 == to) {
+        if (where)
+          *where = seq;
+        return true;
+      }
+    return false;
+  }
+  for (size_t i = st.front_head; i < st.front.size(); ++i)
+    if (st.front_live[i] && st.front[i].nd0 == from && st.front[i].nd1 == to) {
       if (where)
-        *where = i;
+        *where = static_cast<int>(i);
       return true;
     }
+  return false;
+}
+
+// Whether front edge seq crosses c-a (unless ca) or c-b (unless bc) inside the box.
+bool
+edge_blocks(int seq,
+            const mshPt *C,
+            const mshPt *A,
+            const mshPt *B,
+            bool ca,
+            bool bc,
+            float min_u,
+            float max_u,
+            float min_v,
+            float max_v)
+{
+  const mshPt *E0 = pt_of(st.front[seq].nd0), *E1 = pt_of(st.front[seq].nd1);
+  if (hi(E0->u, E1->u) <= min_u || lo(E0->u, E1->u) >= max_u || hi(E0->v, E1->v) <= min_v ||
+      lo(E0->v, E1->v) >= max_v)
+    return false;
+  if (!ca && proper_cross(C, A, E0, E1))
+    return true;
+  if (!bc && proper_cross(C, B, E0, E1))
+    return true;
   return false;
 }
 
@@ -238,17 +353,31 @@ no_cross(tblKey c, tblKey a, tblKey b)
   // Only an edge whose box overlaps the box of the new edges can cross one of them.
   const float min_u = lo(C->u, lo(A->u, B->u)), max_u = hi(C->u, hi(A->u, B->u));
   const float min_v = lo(C->v, lo(A->v, B->v)), max_v = hi(C->v, hi(A->v, B->v));
-  const MgmState::Front &f = st.cur_bdry;
-  for (int i = f.head; i < f.count; ++i) {
-    const mshPt *E0 = pt_of(f.edges[i].nd0), *E1 = pt_of(f.edges[i].nd1);
-    if (hi(E0->u, E1->u) <= min_u || lo(E0->u, E1->u) >= max_u || hi(E0->v, E1->v) <= min_v ||
-        lo(E0->v, E1->v) >= max_v)
-      continue;
-    if (!ca && proper_cross(C, A, E0, E1))
-      return false;
-    if (!bc && proper_cross(C, B, E0, E1))
-      return false;
+  if (st.cell_edges.empty()) {
+    for (size_t i = st.front_head; i < st.front.size(); ++i)
+      if (st.front_live[i] &&
+          edge_blocks(static_cast<int>(i), C, A, B, ca, bc, min_u, max_u, min_v, max_v))
+        return false;
+    return true;
   }
+  // Every live edge is listed in each cell its box touches, so the cells of the box hold
+  // every edge that can cross; edges closed since they were listed are dropped here.
+  const CellRange r = cells_of(st.grid, min_u, max_u, min_v, max_v);
+  for (int j = r.j0; j <= r.j1; ++j)
+    for (int i = r.i0; i <= r.i1; ++i) {
+      std::vector<int> &cell = st.cell_edges[static_cast<size_t>(j) * st.grid.nu + i];
+      for (size_t k = 0; k < cell.size();) {
+        const int seq = cell[k];
+        if (!st.front_live[seq]) {
+          cell[k] = cell.back();
+          cell.pop_back();
+          continue;
+        }
+        if (edge_blocks(seq, C, A, B, ca, bc, min_u, max_u, min_v, max_v))
+          return false;
+        ++k;
+      }
+    }
   return true;
 }
 
@@ -257,19 +386,12 @@ bool
 base_inside_wedge(tblKey c, const mshPt *A, const mshPt *B)
 {
   const float mu = 0.5f * (A->u + B->u), mv = 0.5f * (A->v + B->v);
-  const mshEdge *in = nullptr, *out = nullptr;
-  lstHandle r = st.rgn_bdry;
-  for (lstPos p = lstFIRST(r); p != lstEND(r); p = lstNEXT(r, p)) {
-    const mshEdge *e = edge_at(r, p);
-    if (!in && e->nd1 == c)
-      in = e;
-    if (!out && e->nd0 == c)
-      out = e;
-  }
-  if (!in || !out)
+  if (c < 0 || c >= static_cast<tblKey>(st.bdry_in.size()) || st.bdry_in[c] < 0 ||
+      st.bdry_out[c] < 0)
     return false;
-  return left_of(pt_of(in->nd0), pt_of(in->nd1), mu, mv) &&
-         left_of(pt_of(out->nd0), pt_of(out->nd1), mu, mv);
+  const mshEdge &in = st.bdry_edges[st.bdry_in[c]], &out = st.bdry_edges[st.bdry_out[c]];
+  return left_of(pt_of(in.nd0), pt_of(in.nd1), mu, mv) &&
+         left_of(pt_of(out.nd0), pt_of(out.nd1), mu, mv);
 }
 
 struct Search {
@@ -292,18 +414,29 @@ set_best(Search &s, tblKey c, float ang)
   s.skip_cos = s.skip_cos_valid ? std::cos(lower) : 1.0f;
 }
 
-void
-consider(Search &s, tblKey c)
+// The candidate's point when it may become the apex of the base edge at all, whatever the
+// search has found so far; else null.
+const mshPt *
+eligible(const Search &s, tblKey c)
 {
   if (c == s.a || c == s.b)
-    return;
+    return nullptr;
   const mshPt *C = pt_of(c);
   if (!C || same_pos(C, s.A) || same_pos(C, s.B) || !left_of(s.A, s.B, C->u, C->v))
-    return;
+    return nullptr;
   // A flank vertex of a slit sees the base edge like its twin on the other flank; only the one
   // whose side of the slit holds the base edge may become the apex. Otherwise a twin that ties
   // with an apex elsewhere (cocircular candidates) could win from the wrong side.
   if (c < st.twinned_size && st.twinned[c] && !base_inside_wedge(c, s.A, s.B))
+    return nullptr;
+  return C;
+}
+
+void
+consider(Search &s, tblKey c)
+{
+  const mshPt *C = eligible(s, c);
+  if (!C)
     return;
   // Most candidates see the base under an angle far below the best: their cosine tells, and
   // the arc cosine is spared. The margin keeps every tie and every larger angle.
@@ -325,19 +458,191 @@ consider(Search &s, tblKey c)
   }
 }
 
+// Every candidate in the order of the search: the start of each front edge in queue order,
+// then the interior points left, by key.
+tblKey
+scan_all(tblKey a, tblKey b, bool robust)
+{
+  Search s = {a, b, pt_of(a), pt_of(b), robust, kNone, 0.0f, false, 1.0f};
+  for (size_t i = st.front_head; i < st.front.size(); ++i)
+    if (st.front_live[i])
+      consider(s, st.front[i].nd0);
+  const tblKey first = st.vtTB_reserved_offset;
+  for (tblKey k = first; k < first + st.num_int_pts; ++k)
+    if (k < static_cast<tblKey>(st.interior_left.size()) && st.interior_left[k])
+      consider(s, k);
+  return s.apex;
+}
+
+// A vertex that is still a candidate: an interior point left or the start of a front edge.
+bool
+candidate(int k)
+{
+  return st.interior_left[k] || !st.out_edges[k].empty();
+}
+
+double
+sq(double x)
+{
+  return x * x;
+}
+
+// The index of the cubic cell holding a coordinate, bounded so that far cells share indices.
+std::int64_t
+cell3d_index(double x)
+{
+  const double c = std::floor(x / st.cell3d);
+  const double bound = double(1 << 20) - 1;
+  return c < -bound  ? static_cast<std::int64_t>(-bound)
+         : c > bound ? static_cast<std::int64_t>(bound)
+         : c == c    ? static_cast<std::int64_t>(c)
+                     : 0;
+}
+
+std::int64_t
+cell3d_key(std::int64_t i, std::int64_t j, std::int64_t k)
+{
+  const std::int64_t o = std::int64_t(1) << 20;
+  return ((i + o) << 42) | ((j + o) << 21) | (k + o);
+}
+
+struct Seen {
+  int key;
+  float ang;
+};
+
+struct Visit {
+  long order; // front edges by queue place, then interior points by key
+  int key;
+};
+
+// The best apex without the scan of every candidate. The search above settles only on
+// candidates that see the base edge under angles close to the best one: a candidate more
+// than the tie window below every angle the search holds changes nothing, and a candidate
+// more than the window above the one it holds takes its place whatever came before. So when
+// the angles of the candidates fall apart into a top group and the rest with a gap wider
+// than the window between them (and, with the crossing test, a top candidate that passes it),
+// the search over the top group alone, in the same order, ends where the full search ends.
+// The candidates seeing the base under at least an angle t lie in the disk through its ends
+// whose arc on its left sees it under t; the grid gives the points of the disk's box. When no
+// such gap shows among them the disk grows; when it would grow too far, every candidate is
+// scanned.
 tblKey
 find_best_vertex(tblKey a, tblKey b, bool robust)
 {
-  Search s = {a, b, pt_of(a), pt_of(b), robust, kNone, 0.0f, false, 1.0f};
-  for (int i = st.cur_bdry.head; i < st.cur_bdry.count; ++i)
-    consider(s, st.cur_bdry.edges[i].nd0);
-  lstHandle iv = st.iv_list;
-  for (lstPos p = lstFIRST(iv); p != lstEND(iv); p = lstNEXT(iv, p)) {
-    lstPtr d;
-    lstRETRIEVE(iv, p, &d);
-    consider(s, *reinterpret_cast<tblKey *>(d));
+  const mshPt *A = pt_of(a), *B = pt_of(b);
+  const bool in_space = st.map_func;
+  if ((in_space ? st.cells3d.empty() : st.cell_first.empty()) || !A || !B)
+    return scan_all(a, b, robust);
+  const double du = double(B->u) - A->u, dv = double(B->v) - A->v;
+  const double half = 0.5 * std::sqrt(du * du + dv * dv);
+  if (!(half > 0.0))
+    return scan_all(a, b, robust);
+  // In space the points seeing the base under at least t lie in the ball about its midpoint
+  // of radius |AB| / 2 cot(t / 2), the farthest reach of the arcs turned about the base.
+  const mshPt3d *A3 = in_space ? pt3d_of(a) : nullptr, *B3 = in_space ? pt3d_of(b) : nullptr;
+  if (in_space && (!A3 || !B3))
+    return scan_all(a, b, robust);
+  const double half3 = in_space
+                           ? 0.5 * std::sqrt(sq(double(B3->x) - A3->x) + sq(double(B3->y) - A3->y) +
+                                             sq(double(B3->z) - A3->z))
+                           : 0.0;
+  if (in_space && !(half3 > 0.0))
+    return scan_all(a, b, robust);
+  const double mu = 0.5 * (double(A->u) + B->u), mv = 0.5 * (double(A->v) + B->v);
+  const double nu = -dv / (2 * half), nv = du / (2 * half); // unit normal to the left
+  // The window and a margin for the rounding of the angles; the disk is taken for an angle
+  // kMargin below t, so every candidate outside it sees the base under less than t.
+  constexpr float kGap = kTieAngle + 0.0001f;
+  constexpr double kMargin = 0.01;
+  const Search probe = {a, b, A, B, robust, kNone, 0.0f, false, 1.0f};
+  static std::vector<Seen> seen;
+  static std::vector<Visit> visits;
+  const size_t cells = static_cast<size_t>(st.grid.nu) * st.grid.nv;
+  for (double t = 0.6; t >= 0.04; t *= 0.5) {
+    const double tq = t - kMargin;
+    seen.clear();
+    if (!in_space) {
+      const double radius = half / std::sin(tq);
+      const double cu = mu + nu * half / std::tan(tq), cv = mv + nv * half / std::tan(tq);
+      const double pad = 1e-6 * (1.0 + std::fabs(cu) + std::fabs(cv) + radius);
+      const CellRange r = cells_of(st.grid, cu - radius - pad, cu + radius + pad, cv - radius - pad,
+                                   cv + radius + pad);
+      if (static_cast<size_t>(r.i1 - r.i0 + 1) * (r.j1 - r.j0 + 1) * 8 > cells)
+        break;
+      for (int j = r.j0; j <= r.j1; ++j)
+        for (int i = r.i0; i <= r.i1; ++i) {
+          const size_t cell = static_cast<size_t>(j) * st.grid.nu + i;
+          for (int n = st.cell_first[cell]; n < st.cell_first[cell + 1]; ++n) {
+            const int k = st.cell_keys[n];
+            if (candidate(k) && eligible(probe, k))
+              seen.push_back({k, included_angle(k, a, b)});
+          }
+        }
+    } else {
+      const double reach = half3 / std::tan(0.5 * tq);
+      const double m[3] = {0.5 * (double(A3->x) + B3->x), 0.5 * (double(A3->y) + B3->y),
+                           0.5 * (double(A3->z) + B3->z)};
+      const double pad = 1e-6 * (1.0 + std::fabs(m[0]) + std::fabs(m[1]) + std::fabs(m[2]) + reach);
+      std::int64_t lo3[3], hi3[3];
+      double count = 1;
+      for (int d = 0; d < 3; ++d) {
+        lo3[d] = cell3d_index(m[d] - reach - pad);
+        hi3[d] = cell3d_index(m[d] + reach + pad);
+        count *= double(hi3[d] - lo3[d] + 1);
+      }
+      if (count * 8 > double(st.cells3d.size()) && count > 512)
+        break;
+      for (std::int64_t i = lo3[0]; i <= hi3[0]; ++i)
+        for (std::int64_t j = lo3[1]; j <= hi3[1]; ++j)
+          for (std::int64_t k3 = lo3[2]; k3 <= hi3[2]; ++k3) {
+            const auto c = st.cells3d.find(cell3d_key(i, j, k3));
+            if (c == st.cells3d.end())
+              continue;
+            for (int k : c->second)
+              if (candidate(k) && eligible(probe, k))
+                seen.push_back({k, included_angle(k, a, b)});
+          }
+      // Far cells may share a name: a point met twice is kept once.
+      std::sort(seen.begin(), seen.end(),
+                [](const Seen &x, const Seen &y) { return x.key < y.key; });
+      seen.erase(std::unique(seen.begin(), seen.end(),
+                             [](const Seen &x, const Seen &y) { return x.key == y.key; }),
+                 seen.end());
+    }
+    std::sort(seen.begin(), seen.end(), [](const Seen &x, const Seen &y) {
+      return x.ang > y.ang || (x.ang == y.ang && x.key < y.key);
+    });
+    size_t top = 0;
+    bool passes = !robust;
+    const float floor_ang = static_cast<float>(t);
+    for (size_t n = 0; n < seen.size() && seen[n].ang >= floor_ang + kGap; ++n) {
+      if (!passes)
+        passes = no_cross(seen[n].key, a, b);
+      const float next = n + 1 < seen.size() ? std::max(seen[n + 1].ang, floor_ang) : floor_ang;
+      if (passes && seen[n].ang - next >= kGap) {
+        top = n + 1;
+        break;
+      }
+    }
+    if (top == 0)
+      continue;
+    visits.clear();
+    for (size_t n = 0; n < top; ++n) {
+      const int k = seen[n].key;
+      for (int seq : st.out_edges[k])
+        visits.push_back({seq, k});
+      if (st.interior_left[k])
+        visits.push_back({static_cast<long>(st.front.size()) + k, k});
+    }
+    std::sort(visits.begin(), visits.end(),
+              [](const Visit &x, const Visit &y) { return x.order < y.order; });
+    Search s = probe;
+    for (const Visit &v : visits)
+      consider(s, v.key);
+    return s.apex;
   }
-  return s.apex;
+  return scan_all(a, b, robust);
 }
 
 // Second vertex of a quadrilateral on base a -> b with apex p, and its side; kNone for none.
@@ -375,15 +680,8 @@ best_adj_triangle(tblKey a, tblKey b, tblKey p, mshSide *side)
 void
 drop_interior(tblKey key)
 {
-  lstHandle iv = st.iv_list;
-  for (lstPos p = lstFIRST(iv); p != lstEND(iv); p = lstNEXT(iv, p)) {
-    lstPtr d;
-    lstRETRIEVE(iv, p, &d);
-    if (*reinterpret_cast<tblKey *>(d) == key) {
-      lstDELETE(iv, p);
-      return;
-    }
-  }
+  if (key >= 0 && key < static_cast<tblKey>(st.interior_left.size()))
+    st.interior_left[key] = 0;
 }
 
 bool
@@ -433,6 +731,20 @@ mark_twins()
     for (size_t j = i + 1; j < keys.size() && pt_of(keys[j])->u - pt_of(keys[i])->u < kSamePos; ++j)
       if (same_pos(pt_of(keys[i]), pt_of(keys[j])))
         st.twinned[keys[i]] = st.twinned[keys[j]] = 1;
+  // The first region-boundary edges ending and starting at each boundary vertex.
+  st.bdry_edges.clear();
+  lstHandle r = st.rgn_bdry;
+  for (lstPos p = lstFIRST(r); p != lstEND(r); p = lstNEXT(r, p))
+    st.bdry_edges.push_back(*edge_at(r, p));
+  st.bdry_in.assign(static_cast<size_t>(st.twinned_size), -1);
+  st.bdry_out.assign(static_cast<size_t>(st.twinned_size), -1);
+  for (size_t i = 0; i < st.bdry_edges.size(); ++i) {
+    const mshEdge &e = st.bdry_edges[i];
+    if (e.nd1 >= 0 && e.nd1 < st.twinned_size && st.bdry_in[e.nd1] < 0)
+      st.bdry_in[e.nd1] = static_cast<int>(i);
+    if (e.nd0 >= 0 && e.nd0 < st.twinned_size && st.bdry_out[e.nd0] < 0)
+      st.bdry_out[e.nd0] = static_cast<int>(i);
+  }
 }
 
 void
@@ -458,23 +770,121 @@ fill_cache()
   st.cache_on = true;
 }
 
+// The grid of the run's points: cells of about one point each, over their bounding box.
+void
+build_grid()
+{
+  st.cell_first.clear();
+  st.cell_keys.clear();
+  st.cell_edges.clear();
+  float lo_u = INFINITY, lo_v = INFINITY, hi_u = -INFINITY, hi_v = -INFINITY;
+  int n = 0;
+  for (int k = 0; k < st.cache_size; ++k)
+    if (st.cached[k]) {
+      const mshPt &p = st.cache[k];
+      if (!std::isfinite(p.u) || !std::isfinite(p.v))
+        return; // no grid: every search scans
+      lo_u = lo(lo_u, p.u), hi_u = hi(hi_u, p.u), lo_v = lo(lo_v, p.v), hi_v = hi(hi_v, p.v);
+      ++n;
+    }
+  if (n == 0)
+    return;
+  Grid &g = st.grid;
+  const double wu = double(hi_u) - lo_u, wv = double(hi_v) - lo_v;
+  const double side = std::max(wu, wv);
+  if (!(side > 0.0))
+    return;
+  g.cell =
+      std::max(std::sqrt(std::max(wu, side * 1e-3) * std::max(wv, side * 1e-3) / n), side / 4096);
+  g.u0 = lo_u;
+  g.v0 = lo_v;
+  g.nu = static_cast<int>(std::min(4096.0, std::floor(wu / g.cell) + 1));
+  g.nv = static_cast<int>(std::min(4096.0, std::floor(wv / g.cell) + 1));
+  const size_t cells = static_cast<size_t>(g.nu) * g.nv;
+  st.cell_first.assign(cells + 1, 0);
+  std::vector<int> cell_of(static_cast<size_t>(st.cache_size), -1);
+  for (int k = 0; k < st.cache_size; ++k)
+    if (st.cached[k]) {
+      cell_of[k] = g.cv(st.cache[k].v) * g.nu + g.cu(st.cache[k].u);
+      ++st.cell_first[cell_of[k] + 1];
+    }
+  for (size_t c = 0; c < cells; ++c)
+    st.cell_first[c + 1] += st.cell_first[c];
+  st.cell_keys.resize(static_cast<size_t>(n));
+  std::vector<int> fill(st.cell_first.begin(), st.cell_first.end() - 1);
+  for (int k = 0; k < st.cache_size; ++k)
+    if (cell_of[k] >= 0)
+      st.cell_keys[fill[cell_of[k]]++] = k;
+  st.cell_edges.assign(cells, {});
+}
+
+// In the three-dimensional angle mode: the cubic cells of the 3D points, about one boundary
+// edge long; none when a point has no finite 3D point or the boundary has no length.
+void
+build_grid3d()
+{
+  st.cells3d.clear();
+  if (!st.map_func)
+    return;
+  double length = 0.0;
+  int edges = 0;
+  lstHandle r = st.rgn_bdry;
+  for (lstPos p = lstFIRST(r); p != lstEND(r); p = lstNEXT(r, p)) {
+    const mshPt3d *A = pt3d_of(edge_at(r, p)->nd0), *B = pt3d_of(edge_at(r, p)->nd1);
+    if (!A || !B)
+      return;
+    length +=
+        std::sqrt(sq(double(B->x) - A->x) + sq(double(B->y) - A->y) + sq(double(B->z) - A->z));
+    ++edges;
+  }
+  st.cell3d = edges > 0 ? length / edges : 0.0;
+  if (!(st.cell3d > 0.0) || !std::isfinite(st.cell3d))
+    return;
+  for (int k = 0; k < st.cache_size; ++k) {
+    if (!st.cached[k])
+      continue;
+    const mshPt3d *P = pt3d_of(k);
+    if (!P || !std::isfinite(P->x) || !std::isfinite(P->y) || !std::isfinite(P->z)) {
+      st.cells3d.clear();
+      return;
+    }
+    st.cells3d[cell3d_key(cell3d_index(P->x), cell3d_index(P->y), cell3d_index(P->z))].push_back(k);
+  }
+}
+
 void
 reset_run(mdbMesh mesh)
 {
   fill_cache();
   mark_twins();
-  st.cur_bdry.head = st.cur_bdry.count = 0;
+  build_grid();
+  tblKey room = st.cache_size;
   lstHandle r = st.rgn_bdry;
   for (lstPos p = lstFIRST(r); p != lstEND(r); p = lstNEXT(r, p))
+    room = std::max({room, edge_at(r, p)->nd0 + 1, edge_at(r, p)->nd1 + 1});
+  st.out_edges.assign(static_cast<size_t>(room), {});
+  st.front.clear();
+  st.front_live.clear();
+  st.front_head = 0;
+  st.front_count = 0;
+  for (lstPos p = lstFIRST(r); p != lstEND(r); p = lstNEXT(r, p))
     front_append(*edge_at(r, p));
-  if (!st.iv_list)
-    lstINIT(&st.iv_list, sizeof(tblKey));
-  lstCLEAR(st.iv_list);
+  st.interior_left.assign(static_cast<size_t>(room), 0);
   for (int i = 0; i < st.num_int_pts; ++i) {
-    tblKey k = st.vtTB_reserved_offset + i;
-    lstINSERT(st.iv_list, reinterpret_cast<lstPtr>(&k), lstEND(st.iv_list));
+    const tblKey k = st.vtTB_reserved_offset + i;
+    if (k >= 0 && k < room)
+      st.interior_left[k] = 1;
   }
+  // A candidate without a grid cell would be missed by the searches over the grid.
+  for (tblKey k = 0; k < room && !st.cell_first.empty(); ++k)
+    if ((k >= st.cache_size || !st.cached[k]) && st.interior_left[k]) {
+      st.cell_first.clear();
+      st.cell_edges.clear();
+    }
+  build_grid3d();
   mdbClearMesh(mesh);
+  // A triangulation of v points has fewer than 2 v triangles: the store grows once.
+  tblRESERVE(mesh->faceTB, 2 * st.cache_size + 2);
 }
 
 mshBoolean
@@ -482,7 +892,18 @@ triangulate(mdbMesh mesh, bool robust, bool make_quads)
 {
   reset_run(mesh);
   while (front_size() > 0) {
-    const mshEdge base = st.cur_bdry.edges[st.cur_bdry.head++];
+    while (!st.front_live[st.front_head])
+      ++st.front_head;
+    const FrontEdge base = st.front[st.front_head];
+    st.front_live[st.front_head] = 0;
+    --st.front_count;
+    if (valid_key(base.nd0)) {
+      std::vector<int> &out = st.out_edges[base.nd0];
+      const auto at = std::find(out.begin(), out.end(), static_cast<int>(st.front_head));
+      if (at != out.end())
+        out.erase(at);
+    }
+    ++st.front_head;
     const tblKey apex = find_best_vertex(base.nd0, base.nd1, robust);
     if (apex == kNone)
       return mgmError("mgmTriangulate", "Could not find a vert for base edge.");
@@ -494,6 +915,82 @@ triangulate(mdbMesh mesh, bool robust, bool make_quads)
       return mgmError("mgmTriangulate", "Unsuccessful attempt to add an element.");
   }
   return mshTrue;
+}
+
+// The ray from the point towards smaller u crosses the segment a-b (the region test's rule).
+bool
+ray_crosses(const g2dPt *pt, const mshPt *A, const mshPt *B)
+{
+  const float lo = std::fmin(A->v, B->v), hi = std::fmax(A->v, B->v);
+  if (A->v == B->v || !(pt->y >= lo && pt->y < hi))
+    return false;
+  if (A->u == B->u)
+    return A->u < pt->x;
+  const float u = A->u + (pt->y - A->v) * (B->u - A->u) / (B->v - A->v);
+  return u <= pt->x;
+}
+
+// Distance from the point to the segment a-b.
+float
+segment_distance(const g2dPt *pt, const mshPt *A, const mshPt *B)
+{
+  const float du = B->u - A->u, dv = B->v - A->v;
+  const float len2 = du * du + dv * dv;
+  const float t = len2 > 0.0f ? ((pt->x - A->u) * du + (pt->y - A->v) * dv) / len2 : -1.0f;
+  if (t >= 0.0f && t <= 1.0f)
+    return std::hypot(pt->x - (A->u + t * du), pt->y - (A->v + t * dv));
+  return std::fmin(std::hypot(pt->x - A->u, pt->y - A->v), std::hypot(pt->x - B->u, pt->y - B->v));
+}
+
+// The region boundary by cell (each edge in the cells its box touches) and by strip (each
+// edge that is not horizontal in the rows its v range touches), cells about one edge long.
+void
+build_region_index()
+{
+  st.region_index = true;
+  st.region_edges.clear();
+  st.region_cells.clear();
+  st.region_strips.clear();
+  lstHandle r = st.rgn_bdry;
+  if (!r)
+    return;
+  float lo_u = INFINITY, lo_v = INFINITY, hi_u = -INFINITY, hi_v = -INFINITY;
+  double length = 0.0;
+  for (lstPos p = lstFIRST(r); p != lstEND(r); p = lstNEXT(r, p)) {
+    const mshEdge *e = edge_at(r, p);
+    const mshPt *A = pt_of(e->nd0), *B = pt_of(e->nd1);
+    if (!A || !B || !std::isfinite(A->u) || !std::isfinite(A->v) || !std::isfinite(B->u) ||
+        !std::isfinite(B->v)) {
+      st.region_edges.clear();
+      return; // the plain test, edge by edge
+    }
+    st.region_edges.push_back(*e);
+    lo_u = lo(lo_u, lo(A->u, B->u)), hi_u = hi(hi_u, hi(A->u, B->u));
+    lo_v = lo(lo_v, lo(A->v, B->v)), hi_v = hi(hi_v, hi(A->v, B->v));
+    length += std::hypot(double(B->u) - A->u, double(B->v) - A->v);
+  }
+  const size_t n = st.region_edges.size();
+  const double side = std::max(double(hi_u) - lo_u, double(hi_v) - lo_v);
+  if (n == 0 || !(side > 0.0))
+    return;
+  Grid &g = st.rgrid;
+  g.cell = std::max(length / n, side / 2048);
+  g.u0 = lo_u;
+  g.v0 = lo_v;
+  g.nu = static_cast<int>(std::min(2048.0, std::floor((double(hi_u) - lo_u) / g.cell) + 1));
+  g.nv = static_cast<int>(std::min(2048.0, std::floor((double(hi_v) - lo_v) / g.cell) + 1));
+  st.region_cells.assign(static_cast<size_t>(g.nu) * g.nv, {});
+  st.region_strips.assign(static_cast<size_t>(g.nv), {});
+  for (size_t i = 0; i < n; ++i) {
+    const mshPt *A = pt_of(st.region_edges[i].nd0), *B = pt_of(st.region_edges[i].nd1);
+    const CellRange c = cells_of(g, lo(A->u, B->u), hi(A->u, B->u), lo(A->v, B->v), hi(A->v, B->v));
+    for (int j = c.j0; j <= c.j1; ++j) {
+      if (A->v != B->v)
+        st.region_strips[j].push_back(static_cast<int>(i));
+      for (int k = c.i0; k <= c.i1; ++k)
+        st.region_cells[static_cast<size_t>(j) * g.nu + k].push_back(static_cast<int>(i));
+    }
+  }
 }
 
 } // namespace
@@ -526,20 +1023,19 @@ mgmInit(tblHandle vert_table,
   st.map_func = mapfunc_flag;
   st.CartesianPtFunc = func;
   st.display_alg = disp_alg;
-  st.cur_bdry = {nullptr, 0, 0, 0};
+  st.region_index = false;
 }
 
 mshBoolean
 mgmInitAfterIntPts(int number_int_pts)
 {
   st.num_int_pts = number_int_pts;
-  if (!st.iv_list)
-    lstINIT(&st.iv_list, sizeof(tblKey));
   if (!st.map_func)
     return mshTrue;
   if (st.vt3dTB)
     tblFREE(&st.vt3dTB);
   tblINIT(&st.vt3dTB, sizeof(mshPt3d), 200);
+  tblRESERVE(st.vt3dTB, tblSIZE(st.vtTB));
   tblPtr data;
   tblKey key;
   for (tblBoolean ok = tblFIRST(st.vtTB, &data, &key); ok; ok = tblNEXT(st.vtTB, &data, &key)) {
@@ -558,11 +1054,10 @@ mshBoolean
 mgmInitWithIntPts(int number_int_pts, const mshPt3d *xyz_coords, int num_xyz)
 {
   st.num_int_pts = number_int_pts;
-  if (!st.iv_list)
-    lstINIT(&st.iv_list, sizeof(tblKey));
   if (st.vt3dTB)
     tblFREE(&st.vt3dTB);
   tblINIT(&st.vt3dTB, sizeof(mshPt3d), 200);
+  tblRESERVE(st.vt3dTB, num_xyz);
   for (int i = 0; i < num_xyz; ++i) {
     mshPt3d p = xyz_coords[i];
     tblKey k3;
@@ -596,11 +1091,24 @@ mgmResetVtTB(tblHandle vert_table)
 void
 mgmFree(void)
 {
-  if (st.cur_bdry.edges)
-    utl_free(st.cur_bdry.edges);
-  st.cur_bdry = {nullptr, 0, 0, 0};
-  if (st.iv_list)
-    lstFREE(&st.iv_list);
+  // The vectors give their memory back too: a large face must not keep it after its run.
+  std::vector<FrontEdge>().swap(st.front);
+  std::vector<char>().swap(st.front_live);
+  st.front_head = 0;
+  st.front_count = 0;
+  std::vector<std::vector<int>>().swap(st.out_edges);
+  std::vector<char>().swap(st.interior_left);
+  std::vector<int>().swap(st.bdry_in);
+  std::vector<int>().swap(st.bdry_out);
+  std::vector<mshEdge>().swap(st.bdry_edges);
+  std::vector<int>().swap(st.cell_first);
+  std::vector<int>().swap(st.cell_keys);
+  std::vector<std::vector<int>>().swap(st.cell_edges);
+  std::unordered_map<std::int64_t, std::vector<int>>().swap(st.cells3d);
+  st.region_index = false;
+  std::vector<mshEdge>().swap(st.region_edges);
+  std::vector<std::vector<int>>().swap(st.region_cells);
+  std::vector<std::vector<int>>().swap(st.region_strips);
   if (st.vt3dTB)
     tblFREE(&st.vt3dTB);
   if (st.twinned)
@@ -613,7 +1121,6 @@ mgmFree(void)
   st.cached = nullptr;
   st.cache_size = 0;
   st.cache_on = false;
-  st.iv_list = nullptr;
   st.vt3dTB = nullptr;
   st.twinned = nullptr;
   st.twinned_size = 0;
@@ -654,31 +1161,49 @@ mgmInRegion(const g2dPt *pt, float *dist_to_bdry)
   for (lstPos p = lstFIRST(r); p != lstEND(r); p = lstNEXT(r, p)) {
     const mshEdge *e = edge_at(r, p);
     const mshPt *A = pt_of(e->nd0), *B = pt_of(e->nd1);
-    const float lo = std::fmin(A->v, B->v), hi = std::fmax(A->v, B->v);
-    if (A->v != B->v && pt->y >= lo && pt->y < hi) {
-      if (A->u == B->u) {
-        if (A->u < pt->x)
-          ++crossings;
-      } else {
-        const float u = A->u + (pt->y - A->v) * (B->u - A->u) / (B->v - A->v);
-        if (u <= pt->x)
-          ++crossings;
-      }
-    }
-    const float du = B->u - A->u, dv = B->v - A->v;
-    const float len2 = du * du + dv * dv;
-    const float t = len2 > 0.0f ? ((pt->x - A->u) * du + (pt->y - A->v) * dv) / len2 : -1.0f;
-    float d;
-    if (t >= 0.0f && t <= 1.0f)
-      d = std::hypot(pt->x - (A->u + t * du), pt->y - (A->v + t * dv));
-    else
-      d = std::fmin(std::hypot(pt->x - A->u, pt->y - A->v), std::hypot(pt->x - B->u, pt->y - B->v));
+    if (ray_crosses(pt, A, B))
+      ++crossings;
+    const float d = segment_distance(pt, A, B);
     if (d < best)
       best = d;
   }
   if (dist_to_bdry)
     *dist_to_bdry = best;
   return crossings % 2 == 1 ? mshTrue : mshFalse;
+}
+
+mshBoolean
+mgmInRegionClear(const g2dPt *pt, float min_dist)
+{
+  if (!st.region_index)
+    build_region_index();
+  if (st.region_strips.empty()) {
+    float d;
+    return mgmInRegion(pt, &d) && d >= min_dist ? mshTrue : mshFalse;
+  }
+  // Only an edge whose v range holds the point's v can cross its ray, and such an edge is
+  // listed in the point's strip.
+  int crossings = 0;
+  for (int i : st.region_strips[st.rgrid.cv(pt->y)])
+    if (ray_crosses(pt, pt_of(st.region_edges[i].nd0), pt_of(st.region_edges[i].nd1)))
+      ++crossings;
+  if (crossings % 2 == 0)
+    return mshFalse;
+  if (!(min_dist > 0.0f))
+    return mshTrue;
+  // An edge nearer than min_dist has its nearest point, and so its box, within min_dist of
+  // the point in each coordinate: it is listed in a cell of that square.
+  const double reach =
+      double(min_dist) * 1.001 + 1e-6 * (1.0 + std::fabs(pt->x) + std::fabs(pt->y));
+  const CellRange c =
+      cells_of(st.rgrid, pt->x - reach, pt->x + reach, pt->y - reach, pt->y + reach);
+  for (int j = c.j0; j <= c.j1; ++j)
+    for (int i = c.i0; i <= c.i1; ++i)
+      for (int e : st.region_cells[static_cast<size_t>(j) * st.rgrid.nu + i])
+        if (segment_distance(pt, pt_of(st.region_edges[e].nd0), pt_of(st.region_edges[e].nd1)) <
+            min_dist)
+          return mshFalse;
+  return mshTrue;
 }
 
 void

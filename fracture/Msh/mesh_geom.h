@@ -36,6 +36,10 @@ float mgmPolygonShapeMeasure(const tblKey *vts, int num_vts);
 mshBoolean mgmPolygonAcceptable(float shape_meas);
 /// mshTrue when the point is inside the region boundary; *dist_to_bdry the distance to it.
 mshBoolean mgmInRegion(const g2dPt *pt, float *dist_to_bdry);
+/// The same test as mgmInRegion with its distance compared: mshTrue when the point is inside
+/// and no boundary edge is nearer than min_dist. Looks at the edges near the point only (the
+/// boundary is indexed at the first call after mgmInit).
+mshBoolean mgmInRegionClear(const g2dPt *pt, float min_dist);
 /// Sum of the squared distances from the point to the edge's two ends.
 void mgmLegLength2(const mshPt *pt, const mshEdge *edge, float *len_squared);
 /// 1 when the two segments cross with both parameters strictly inside, else 0.

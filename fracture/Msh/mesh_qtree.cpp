@@ -7,16 +7,20 @@
 #include "Utl/utl_mm.h"
 
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
 constexpr float kShortestEdge = 0.000001f;
 // The bounds of the refinement: cells below a millionth of the face's square carry no more than
-// rounding in single precision, and a face that needs more cells than this has no sensible
-// mesh either; past them the call fails instead of eating the machine's memory.
+// rounding in single precision, and a face that needs more cells than this (some four million,
+// a mesh of a few million elements, a quarter of a gigabyte of cells) has no sensible mesh
+// either; past them the call fails instead of eating the machine's memory.
 constexpr int kMaxDepth = 20;
-constexpr long kMaxCells = 1L << 20;
+constexpr long kMaxCells = 1L << 22;
 
 struct MqtState {
   qtCell rootCell;
@@ -80,6 +84,28 @@ refine_to_edge(qtCell cell, g2dPt o, float s, const g2dPt &m, float tol, float l
     refine_to_edge(cell->SE, {o.x + h, o.y}, h, m, tol, limit, depth + 1);
 }
 
+// Points by square cells of side chk_tol: a point within chk_tol of another in both u and v
+// lies in one of the nine cells around it.
+struct NearIndex {
+  std::unordered_map<std::int64_t, std::vector<g2dPt>> cells;
+  static std::int64_t cell(float x)
+  {
+    // Far cells may share a number: only the test of the points themselves decides.
+    const double c = std::floor(double(x) / st.chk_tol);
+    return c > -1e9 && c < 1e9 ? static_cast<std::int64_t>(c) : 0;
+  }
+  static std::int64_t key(std::int64_t i, std::int64_t j)
+  {
+    return i * 4294967311LL + j;
+  }
+  void add(const g2dPt &p)
+  {
+    cells[key(cell(p.x), cell(p.y))].push_back(p);
+  }
+  bool holds_near(float u, float v) const;
+};
+NearIndex accepted_near, user_near;
+
 // Accepted points: a growing array of the program allocator.
 struct Points {
   g2dPt *p;
@@ -102,27 +128,36 @@ near(const g2dPt &a, float u, float v)
   return std::fabs(a.x - u) < st.chk_tol && std::fabs(a.y - v) < st.chk_tol;
 }
 
+bool
+NearIndex::holds_near(float u, float v) const
+{
+  if (cells.empty())
+    return false;
+  const std::int64_t i = cell(u), j = cell(v);
+  for (std::int64_t di = -1; di <= 1; ++di)
+    for (std::int64_t dj = -1; dj <= 1; ++dj) {
+      const auto c = cells.find(key(i + di, j + dj));
+      if (c != cells.end())
+        for (const g2dPt &p : c->second)
+          if (near(p, u, v))
+            return true;
+    }
+  return false;
+}
+
 void
 try_point(Points &pts, float u, float v, float s, float bdry_factor, bool dedup)
 {
-  if (dedup)
-    for (int i = pts.n - 1; i >= 0; --i)
-      if (near(pts.p[i], u, v))
-        return;
-  if (st.UserIPPlusAuto) {
-    lstHandle up = st.UPvtLST;
-    for (lstPos p = lstFIRST(up); p != lstEND(up); p = lstNEXT(up, p)) {
-      lstPtr d;
-      lstRETRIEVE(up, p, &d);
-      const mshPt &q = reinterpret_cast<mshVtTBEntry *>(d)->vt;
-      if (near(g2dPt{q.u, q.v}, u, v))
-        return;
-    }
-  }
+  if (dedup && accepted_near.holds_near(u, v))
+    return;
+  if (st.UserIPPlusAuto && user_near.holds_near(u, v))
+    return;
   const g2dPt q = {u, v};
-  float dist;
-  if (mgmInRegion(&q, &dist) && dist >= bdry_factor * s)
+  if (mgmInRegionClear(&q, bdry_factor * s)) {
     push(pts, q);
+    if (dedup)
+      accepted_near.add(q);
+  }
 }
 
 void
@@ -156,6 +191,8 @@ release()
     lstFREE(&st.UPvtLST);
   st.UPvtLST = nullptr;
   st.UserIPPlusAuto = 0;
+  std::unordered_map<std::int64_t, std::vector<g2dPt>>().swap(accepted_near.cells);
+  std::unordered_map<std::int64_t, std::vector<g2dPt>>().swap(user_near.cells);
 }
 
 } // namespace
@@ -258,8 +295,20 @@ mqtInteriorPts(const float *refinement_factor,
   qtRefineToGivenLevelDiff(st.rootCell, st.rootCell, 0, num_lev_diff);
 
   // 6.-7. Points, appended in acceptance order.
+  accepted_near.cells.clear();
+  user_near.cells.clear();
+  if (st.UserIPPlusAuto) {
+    lstHandle up = st.UPvtLST;
+    for (lstPos p = lstFIRST(up); p != lstEND(up); p = lstNEXT(up, p)) {
+      lstPtr d;
+      lstRETRIEVE(up, p, &d);
+      const mshPt &q = reinterpret_cast<mshVtTBEntry *>(d)->vt;
+      user_near.add({q.u, q.v});
+    }
+  }
   Points pts = {nullptr, 0, 0};
   place(st.rootCell, st.rootOrigin, st.rootSize, quad_corners == 1, *bdry_factor, pts);
+  tblRESERVE(st.vtTB, tblSIZE(st.vtTB) + pts.n);
   for (int i = 0; i < pts.n; ++i) {
     mshVtTBEntry entry = {{pts.p[i].x, pts.p[i].y, nullptr, MSH_PT_INTERIOR}};
     tblKey k;

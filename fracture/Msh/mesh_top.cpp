@@ -156,6 +156,7 @@ mtpMergePolygons(tblHandle, mdbMesh mesh)
 mshBoolean
 mtpSplitPolygons(tblHandle vtTB, tblHandle setb, int num_nodes, mdbMesh in_mesh, mdbMesh mesh)
 {
+  tblRESERVE(setb, num_nodes);
   for (int k = tblSIZE(setb); k < num_nodes; ++k) {
     lstHandle splits;
     lstINIT(&splits, sizeof(mshseEntry));
@@ -167,6 +168,13 @@ mtpSplitPolygons(tblHandle vtTB, tblHandle setb, int num_nodes, mdbMesh in_mesh,
   mdbClearMesh(mesh);
   tblPtr d;
   tblKey f;
+  // One quadrilateral per side of every polygon, and one centre and at most one mid point
+  // per side: the tables grow once.
+  int sides = 0;
+  for (tblBoolean ok = tblFIRST(in_mesh->faceTB, &d, &f); ok; ok = tblNEXT(in_mesh->faceTB, &d, &f))
+    sides += lstSIZE(reinterpret_cast<mdbFTBEntry *>(d)->face_info);
+  tblRESERVE(mesh->faceTB, tblSIZE(mesh->faceTB) + sides);
+  tblRESERVE(vtTB, tblSIZE(vtTB) + tblSIZE(in_mesh->faceTB) + sides);
   for (tblBoolean ok = tblFIRST(in_mesh->faceTB, &d, &f); ok;
        ok = tblNEXT(in_mesh->faceTB, &d, &f)) {
     const std::vector<tblKey> P = loop_of(in_mesh, f);

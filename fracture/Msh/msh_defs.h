@@ -120,10 +120,12 @@ struct mshMesh {
 typedef tblKey mdbFace; ///< key of a face in the store; -1 for none
 typedef tblKey mdbVt;   ///< key of a vertex in the caller's vertex table
 
+struct mdbSlotIndex;
 struct mdbState {
-  tblHandle faceTB;   ///< mdbFTBEntry per face, keyed by face key
-  int num_slots;      ///< vertex buckets
-  lstHandle *adjFace; ///< num_slots lists of mdbSlotData; vertex v in bucket v % num_slots
+  tblHandle faceTB;         ///< mdbFTBEntry per face, keyed by face key
+  int num_slots;            ///< vertex buckets
+  lstHandle *adjFace;       ///< num_slots lists of mdbSlotData; vertex v in bucket v % num_slots
+  mdbSlotIndex *slot_index; ///< the bucket entry of every vertex, by key (the store's own)
 };
 typedef mdbState *mdbMesh;
 

@@ -233,6 +233,31 @@ tblSIZE(tblHandle table)
   return table->num_entries;
 }
 
+void
+tblRESERVE(tblHandle table, int slots)
+{
+  if (!table || slots <= table->cur_alloc)
+    return;
+  const int old_alloc = table->cur_alloc;
+  table->data_list = static_cast<tblPtr>(
+      utl_realloc(table->data_list, static_cast<size_t>(slots) * table->entry_size));
+  table->free_list = static_cast<tblSlot *>(
+      utl_realloc(table->free_list, static_cast<size_t>(slots) * sizeof(tblSlot)));
+  memset(entry_at(table->data_list, table->entry_size, old_alloc), 0,
+         static_cast<size_t>(slots - old_alloc) * table->entry_size);
+  chain_free(table->free_list, old_alloc, slots);
+  table->cur_alloc = slots;
+  // The new slots follow the free ones already chained.
+  if (table->first_free_slot == kLastFree) {
+    table->first_free_slot = old_alloc;
+    return;
+  }
+  tblSlot last = table->first_free_slot;
+  while (table->free_list[last] != kLastFree)
+    last = table->free_list[last];
+  table->free_list[last] = old_alloc;
+}
+
 tblBoolean
 tblADD(tblHandle table, tblPtr data, tblKey *out_key)
 {

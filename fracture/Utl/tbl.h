@@ -47,6 +47,10 @@ void tblFREE(tblHandle *table);
 /// Drops every entry; the table goes back to alloc_size free slots.
 void tblCLEAR(tblHandle table);
 int tblSIZE(tblHandle table);
+/// Makes room for at least `slots` slots in one growth, so that a caller about to add many
+/// entries does not grow the table step by step; the keys handed out later are those the
+/// steps would give (the free slots first, then the new ones in ascending order).
+void tblRESERVE(tblHandle table, int slots);
 /// Copies the caller's record into the slot freed last (growing a full table) and gives its
 /// key; null data adds a zero entry.
 tblBoolean tblADD(tblHandle table, tblPtr data, tblKey *out_key);

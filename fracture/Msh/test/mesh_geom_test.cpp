@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -180,6 +181,39 @@ TEST(MeshGeom, PolygonShapeMeasures)
   EXPECT_GT(mgmPolygonShapeMeasure(dart.data(), 4), 1.0f);
   EXPECT_TRUE(mgmPolygonAcceptable(2.0f));
   EXPECT_FALSE(mgmPolygonAcceptable(2.01f));
+}
+
+// The indexed test answers as the region test with its distance compared, on every test
+// region (slits, holes, touching loops), at lattice points that fall on boundary vertices and
+// lines as well as between them and outside, for distances around the spacing.
+TEST(MeshGeom, IndexedRegionTestAgreesWithTheScanningOne)
+{
+  const double h = 0.0625;
+  int inside = 0, checked = 0;
+  for (const auto &r : meshtest::regions()) {
+    const meshtest::Boundary b = meshtest::subdivide(r, h);
+    Triangulator s(b.pts, b.edges, {});
+    double lo_u = 1e9, lo_v = 1e9, hi_u = -1e9, hi_v = -1e9;
+    for (const P &q : b.pts) {
+      lo_u = std::min(lo_u, q.u), hi_u = std::max(hi_u, q.u);
+      lo_v = std::min(lo_v, q.v), hi_v = std::max(hi_v, q.v);
+    }
+    for (double v = lo_v - h; v <= hi_v + h; v += h / 4)
+      for (double u = lo_u - h; u <= hi_u + h; u += h / 4) {
+        const g2dPt p = {static_cast<float>(u), static_cast<float>(v)};
+        float d = -1;
+        const bool in = mgmInRegion(&p, &d);
+        inside += in;
+        for (float m :
+             {0.0f, 0.25f * float(h), 0.5f * float(h), 0.75f * float(h), 3.0f * float(h)}) {
+          ASSERT_EQ(mgmInRegionClear(&p, m) == mshTrue, in && d >= m)
+              << r.name << " " << u << "," << v << " " << m;
+          ++checked;
+        }
+      }
+  }
+  EXPECT_GT(inside, 1000);
+  EXPECT_GT(checked, 10000);
 }
 
 TEST(MeshGeom, RegionTestAndUncalledHelpers)

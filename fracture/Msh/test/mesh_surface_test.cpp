@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -424,4 +425,92 @@ TEST(MeshSurface, PauseTakesOneLineOfStandardInput)
   EXPECT_EQ(out, "\nmshPause():  Type <return> to continue. . .");
   ASSERT_NE(got, nullptr);
   EXPECT_STREQ(rest, "next\n");
+}
+
+namespace {
+
+// A surface over the parameter plane for the three-dimensional angle mode.
+int
+wavy_surface(mshPt *p, mshPt3d *out)
+{
+  *out = {p->u, p->v, 0.3f * std::sin(3.0f * p->u) * std::cos(2.0f * p->v)};
+  return 1;
+}
+
+} // namespace
+
+// The unit square less a disk of radius 0.2 at spacing h (the planar benchmark's region), with
+// the program's default parameters, in the plane and with angles measured on a wavy surface,
+// pinned by a digest of the output's node coordinates (their bits) and element loops. The
+// apex, crossing and region searches go through grids at these sizes; they must give exactly
+// the meshes that the search over every candidate gives, and so they do for these pins, made
+// with each step scanning the whole front and every point.
+TEST(MeshSurface, SquareWithAHoleGivesItsPinnedMeshes)
+{
+  testecho::Capture quiet;
+  struct Case {
+    double h;
+    mshGenType gen;
+    bool wavy;
+    int elems;
+    unsigned long long digest;
+  };
+  const Case cases[] = {{0.04, ALL_TRIS, false, 1604, 0x728bb627ef917757ull},
+                        {0.04, ALL_QUADS, false, 698, 0x6d0f67fc9bc174c9ull},
+                        {0.02, ALL_TRIS, false, 6800, 0x7235b3bd75c3ce93ull},
+                        {0.02, ALL_QUADS, false, 3204, 0x0c08c4c0e56b558bull},
+                        {0.04, ALL_TRIS, true, 1604, 0xb500bfa889f51a55ull},
+                        {0.04, ALL_QUADS, true, 724, 0x72cff05e4adc403aull},
+                        {0.02, ALL_TRIS, true, 6800, 0xee800b217f4e6797ull},
+                        {0.02, ALL_QUADS, true, 3256, 0x9c8ebf1b12d9f65cull}};
+  for (const Case &c : cases) {
+    const bool quads = c.gen == ALL_QUADS;
+    SCOPED_TRACE(std::to_string(c.h) + (quads ? " quads" : " tris") + (c.wavy ? " wavy" : ""));
+    const mshQtreeParams q = {quads ? 1.0f : 1.25f, quads ? 0.7f : 0.75f, 0};
+    const mshMergeParams m = {1.5f, quads ? 1.8f : 2.0f};
+    const mshDisplayParams d = {mshFalse, mshFalse, mshFalse};
+    msh_Init(c.gen, &q, &m, &d, c.wavy ? mshTrue : mshFalse, c.wavy ? wavy_surface : nullptr);
+    const int per_side = static_cast<int>(std::lround(1.0 / c.h));
+    const double corner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    int n = 0;
+    for (int s = 0; s < 4; ++s)
+      for (int k = 0; k < per_side; ++k, ++n) {
+        const double *a = corner[s], *b = corner[(s + 1) % 4];
+        const double t = static_cast<double>(k) / per_side;
+        const mshPt p = {static_cast<float>(a[0] + t * (b[0] - a[0])),
+                         static_cast<float>(a[1] + t * (b[1] - a[1])), nullptr, 1};
+        msh_AddBdryPt(&p);
+      }
+    int ring = static_cast<int>(std::lround(2 * M_PI * 0.2 / c.h));
+    ring += ring % 2;
+    for (int k = 0; k < ring; ++k) {
+      const double a = -2 * M_PI * k / ring;
+      const mshPt p = {static_cast<float>(0.5 + 0.2 * std::cos(a)),
+                       static_cast<float>(0.5 + 0.2 * std::sin(a)), nullptr, 1};
+      msh_AddBdryPt(&p);
+    }
+    for (int k = 0; k < n; ++k)
+      msh_AddEdge(k, (k + 1) % n, mshTrue);
+    for (int k = 0; k < ring; ++k)
+      msh_AddEdge(n + k, n + (k + 1) % ring, mshTrue);
+    mshMesh mesh = {};
+    ASSERT_TRUE(msh_CreateMesh(&mesh));
+    unsigned long long digest = 1469598103934665603ull;
+    auto mix = [&](unsigned long long x) { digest = (digest ^ x) * 1099511628211ull; };
+    for (int i = 0; i < mesh.num_nodes; ++i) {
+      unsigned u, v;
+      std::memcpy(&u, &mesh.nodal_coord[i].u, 4);
+      std::memcpy(&v, &mesh.nodal_coord[i].v, 4);
+      mix(u);
+      mix(v);
+    }
+    for (int e = 0; e < mesh.num_elems; ++e) {
+      mix(static_cast<unsigned long long>(mesh.elemconn[e].num_nodes));
+      for (int k = 0; k < mesh.elemconn[e].num_nodes; ++k)
+        mix(static_cast<unsigned long long>(mesh.elemconn[e].nodenum[k]));
+    }
+    EXPECT_EQ(mesh.num_elems, c.elems);
+    EXPECT_EQ(digest, c.digest);
+    msh_Free(&mesh);
+  }
 }

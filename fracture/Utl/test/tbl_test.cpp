@@ -166,6 +166,29 @@ TEST_F(Tbl, KeysGrowAndReuseTheSlotFreedLast)
   EXPECT_EQ(tblSIZE(t), 3);
 }
 
+// Room made at once hands out the keys the growth step by step would: the free slots first
+// (the one freed last first), then the new ones in ascending order; no growth until it is used.
+TEST_F(Tbl, ReserveGrowsOnceAndKeepsTheKeyOrder)
+{
+  tblINIT(&t, sizeof(int), 1);
+  for (int v : {10, 11, 12, 13})
+    add(t, v);
+  EXPECT_EQ(tblDELETE(t, 1), tblTrue);
+  EXPECT_EQ(tblDELETE(t, 3), tblTrue);
+  tblRESERVE(t, 9);
+  EXPECT_EQ(t->cur_alloc, 9);
+  tblRESERVE(t, 5); // never shrinks
+  EXPECT_EQ(t->cur_alloc, 9);
+  std::vector<tblKey> got;
+  for (int v = 0; v < 7; ++v)
+    got.push_back(add(t, 100 + v));
+  EXPECT_EQ(got, (std::vector<tblKey>{3, 1, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(t->cur_alloc, 9);
+  EXPECT_EQ(value_at(t, 8), 106);
+  EXPECT_EQ(add(t, 200), 9);
+  EXPECT_EQ(t->cur_alloc, 10);
+}
+
 TEST_F(Tbl, SizesRoundToEightAndNewSlotsAreZero)
 {
   tblINIT(&t, 5, 0);
@@ -243,6 +266,8 @@ TEST_F(Tbl, KeysStayStableAcrossDeletionsAndGrowth)
   tblKey high = -1;
   std::mt19937 rng(7);
   for (int step = 0; step < 4000; ++step) {
+    if (step % 97 == 0) // room made ahead changes no key
+      tblRESERVE(t, t->cur_alloc + static_cast<int>(rng() % 40));
     if (model.empty() || rng() % 3 != 0) {
       const tblKey expected = !freed.empty() ? freed.back() : high + 1;
       const tblKey k = add(t, step);
