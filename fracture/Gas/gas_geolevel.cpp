@@ -15,25 +15,10 @@ id_of(int, const void *entity)
   return entity ? *static_cast<const int32_t *>(entity) : 0;
 }
 
-bool
-has_geo_model(void)
-{
-  Model *first = reinterpret_cast<Model *>(red_g_b(FIRST, MODEL));
-  Model *m = first;
-  for (int left = red_pool_count(MODEL); m && left > 0; left--) {
-    if (red_model_level(m) == GEO_MODEL)
-      return true;
-    m = reinterpret_cast<Model *>(red_g_b(NEXT, MODEL));
-    if (m == first)
-      break;
-  }
-  return false;
-}
-
 void *
 find(int kind, int id)
 {
-  if (id <= 0 || red_i_emptydb() || !has_geo_model())
+  if (id <= 0 || red_i_emptydb() || !red_has_level(GEO_MODEL))
     return nullptr;
   if (kind != REGION && kind != FACE && kind != EDGE && kind != VERTEX)
     return nullptr;

@@ -16,22 +16,6 @@ arg(const void *p)
   return reinterpret_cast<Sas_arg>(p);
 }
 
-bool
-has_level(M_sub_type level)
-{
-  if (red_i_emptydb())
-    return false;
-  Model *first = reinterpret_cast<Model *>(red_g_b(FIRST, MODEL));
-  for (Model *m = first; m;) {
-    if (red_model_level(m) == level)
-      return true;
-    m = reinterpret_cast<Model *>(red_g_b(NEXT, MODEL));
-    if (m == first)
-      break;
-  }
-  return false;
-}
-
 // Calls f with the attribute record of every descriptor of the kind in the current model.
 template <class F>
 void
@@ -52,7 +36,7 @@ template <class F>
 int
 on_level(M_sub_type level, F body)
 {
-  if (!has_level(level))
+  if (red_i_emptydb() || !red_has_level(level))
     return 1;
   redPushModel();
   red_setmodel(level);
