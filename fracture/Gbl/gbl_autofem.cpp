@@ -261,19 +261,20 @@ gbl_auto_RunFEM(void)
     }
     gbl_set_cur_file_name(name.c_str());
     s->failed_stage = GblAutoStageDeck;
-    FILE *fp = std::fopen(femf.c_str(), "w");
-    if (!fp) {
-      utl_echo_printf("File %s could not be opened \n", femf.c_str());
-      return 0;
-    }
     int assembled = 0;
     {
       const FemClock c(GblAutoFemAssembly);
       assembled = gbl_fem_initialize(1, 0);
     }
     if (assembled != 1) {
-      std::fclose(fp);
       utl_echo_printf("Failed to initialize FEM database \n");
+      return 0;
+    }
+    // The deck is opened only once the model is assembled: a refused assembly leaves the
+    // previous deck as it was.
+    FILE *fp = std::fopen(femf.c_str(), "w");
+    if (!fp) {
+      utl_echo_printf("File %s could not be opened \n", femf.c_str());
       return 0;
     }
     std::optional<FemClock> files(std::in_place, GblAutoFemFiles);

@@ -26,6 +26,8 @@
 #include "Utl/lst.h"
 #include "Utl/utl_echo.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +43,8 @@ using gbl_crk::hook;
 using gbl_crk::send;
 
 constexpr int kLevels = 5;
+/// The front element length, in tube radii, beyond which the M-integral loses accuracy.
+constexpr double kFrontElementPerRadius = 1.3;
 
 Sas_arg
 attr(const void *a)
@@ -418,6 +422,24 @@ refresh_after_build()
     gbl_vldrcurr(CLR_SHELL_TOPOLOGY, 0, 0);
 }
 
+// The M-integral over the tube loses accuracy once the front elements grow longer than about
+// 1.3 tube radii (a few per cent low on K_I): the user is told, the tube is kept as built.
+void
+warn_long_front_elements(const GblTube &t, int front)
+{
+  double longest = 0;
+  for (size_t k = 1; k < t.pts.size(); k++) {
+    const GeoPoint &a = t.pts[k - 1], &b = t.pts[k];
+    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y, dz = double(b.z) - a.z;
+    longest = std::max(longest, std::sqrt(dx * dx + dy * dy + dz * dz));
+  }
+  if (longest > kFrontElementPerRadius * double(t.radius))
+    utl_echo_printf("Warning: crack %d front %d: front elements up to %.3g long against a tube "
+                    "radius of %.3g: K from the M-integral will be poor; use more front elements "
+                    "or a larger tube.\n",
+                    t.crk_num, front, longest, double(t.radius));
+}
+
 // Steps 4 to 18 on a front already found, after the grown strips are merged.
 int
 build(GblTube *t, const DgbCrkReg &p)
@@ -626,6 +648,8 @@ gbl_add_crkfrtreg_auto(CrkObjEdgeDsc *dsc, float *radius, int *nsdv, int *chop)
     }
   }
   refresh_after_build();
+  if (status == 1)
+    warn_long_front_elements(t, frt);
   return status == 1 ? 1 : 0;
 }
 

@@ -387,14 +387,15 @@ gbl_auto_RunLumex(const GblLumexJob &job)
                                    job.resid_stress.data(), &residual, &vt, &rs, &nrm);
     stage(GblAutoStageDeck);
     const std::string femf = name + ".fem", sfem = name + ".sfem";
+    if (gbl_fem_initialize(1, shell) != 1) {
+      utl_echo_printf("Failed to initialize FEM database \n");
+      return 0;
+    }
+    // The deck is opened only once the model is assembled: a refused assembly leaves the
+    // previous deck as it was.
     FILE *fp = std::fopen(femf.c_str(), "w");
     if (!fp) {
       utl_echo_printf("File %s could not be opened \n", femf.c_str());
-      return 0;
-    }
-    if (gbl_fem_initialize(1, shell) != 1) {
-      std::fclose(fp);
-      utl_echo_printf("Failed to initialize FEM database \n");
       return 0;
     }
     std::vector<CrackResid> crk_res;

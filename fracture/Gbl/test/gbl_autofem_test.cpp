@@ -9,6 +9,7 @@
 #include "Gas/gas_msh.h"
 #include "Gbl/gbl_autoprop.h"
 #include "Gbl/gbl_fem.h"
+#include "Gbl/gbl_lumex_loop.h"
 #include "Gbl/gbl_meshparams.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/gbl_vldrio.h"
@@ -346,6 +347,41 @@ TEST_F(GblAutoFem, EveryStepKeepsItsClocks)
     gbl_auto_fem_clock_add(GblAutoFemMIntegral, 1.0);
     EXPECT_EQ(gbl_auto_fem_times().back().seconds[GblAutoFemMIntegral], before);
     if (k + 1 < std::size(cases))
+      TearDown();
+  }
+}
+
+// A model the assembly refuses (the box of halves without its subdomain and mesh levels)
+// stops either loop before its deck is opened: the deck of an earlier run is left as it was.
+TEST_F(GblAutoFem, RefusedAssemblyLeavesThePreviousDeck)
+{
+  const std::string previous = "previous deck\nwith its bytes kept\n";
+  for (bool lumex : {false, true}) {
+    SCOPED_TRACE(lumex ? "load cases" : "single analysis");
+    if (lumex)
+      SetUp();
+    RedEdit::reset();
+    Face *square = nullptr;
+    ASSERT_EQ(red_two_region_build(&square, nullptr, nullptr), 1);
+    GblAutoState *s = gbl_auto_state();
+    s->auto_prop.num_steps = 2;
+    s->auto_prop.tot_steps = 2;
+    s->auto_prop.vol_mesh = 1;
+    {
+      std::ofstream f("plate_STEP_1.fem", std::ios::binary);
+      f << previous;
+    }
+    std::string out;
+    testing::internal::CaptureStdout();
+    const int r = lumex ? gbl_auto_RunLumex(GblLumexJob{}) : gbl_auto_RunFEM();
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(r, 0) << out;
+    EXPECT_NE(out.find("Failed to initialize FEM database"), std::string::npos) << out;
+    std::ifstream f("plate_STEP_1.fem", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bytes, previous);
+    EXPECT_FALSE(fs::exists("plate_STEP_1.acf"));
+    if (!lumex)
       TearDown();
   }
 }

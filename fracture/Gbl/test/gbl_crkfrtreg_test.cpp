@@ -334,6 +334,39 @@ TEST_F(GblTubeBuild, StationCountFollowsTheFrontLength)
   }
 }
 
+// Front elements longer than 1.3 tube radii are reported, once per front, and the tube is
+// built all the same: on the through front of length 1 with a radius of 0.1, 8 stations give
+// elements of 1/7 (over 0.13), 9 give 1/8 and the count from the length 1/15.
+TEST_F(GblTubeBuild, LongFrontElementsAreReported)
+{
+  const struct {
+    int stations;
+    const char *warning; ///< "" for none
+  } cases[] = {{8,
+                "Warning: crack 0 front 0: front elements up to 0.143 long against a tube radius "
+                "of 0.1: K from the M-integral will be poor; use more front elements or a "
+                "larger tube.\n"},
+               {9, ""},
+               {0, ""}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.stations);
+    restart();
+    ASSERT_TRUE(through_model());
+    OdcObject crk = 0;
+    CrkObjEdgeDsc dsc{};
+    ASSERT_TRUE(first_front(&crk, &dsc));
+    float r = 0.1f;
+    int n = c.stations, chop = 0;
+    testing::internal::CaptureStdout();
+    const int ok = gbl_add_crkfrtreg_auto(&dsc, &r, &n, &chop);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(ok, 1) << out;
+    const size_t at = out.find("Warning:");
+    EXPECT_EQ(at == std::string::npos ? std::string() : out.substr(at), c.warning) << out;
+    EXPECT_EQ(OdcSendMsg(crk, "getFrontRegionFlag", 0, 0, 0, 0, 0, 0), 2u);
+  }
+}
+
 // A radius that reaches past the nearest face of the block is refused, and the model reads
 // back exactly as it was before the first edit; so does a cancelled dialog, and a picked edge
 // that is no front is refused with its message.
