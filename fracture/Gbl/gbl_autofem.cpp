@@ -17,7 +17,6 @@
 #include "Gbl/gbl_runtul.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/gbl_vldrio.h"
-#include "Host/host_dialogs.h"
 #include "Msh/msh_addvol.h"
 #include "Trn/Trn_AnsysIo.h"
 #include "Utl/utl_echo.h"

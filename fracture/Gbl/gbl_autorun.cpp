@@ -14,7 +14,6 @@
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/gbl_vldrio.h"
 #include "Gbl/tul_stubs.h"
-#include "Host/host_dialogs.h"
 #include "Red/red_defs.h"
 #include "Utl/utl_echo.h"
 

@@ -13,9 +13,9 @@
 #include "Gbl/gbl_vldrio.h"
 #include "Gsw/gsw_GenDisp.h"
 #include "Gsw/gsw_Hilight.h"
-#include "Host/host_pending.h"
 #include "Odcp/odc_object.h"
 #include "Sas/sas_fraccode.h"
+#include "Ugn/ugn_lineplot.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mm.h"
 

@@ -9,7 +9,6 @@
 #include "Gbl/gbl_tulio.h"
 #include "Gbl/gbl_vldrcurr.h"
 #include "Gbl/gbl_vldrio.h"
-#include "Host/host_dialogs.h"
 #include "Pos/pos_query.h"
 #include "Pos/pos_sup.h"
 #include "Uik/uik_global.h"

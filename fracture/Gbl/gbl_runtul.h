@@ -20,6 +20,13 @@ struct DgbRunTUL {
   int stress_out; ///< 1 the nodal stress file
 };
 
+struct DgbRunFEM;
+/// The run dialogs the solver runs ask through: 1 Accept with the record read back, 0 Cancel.
+/// The program's dialogs define them, a program without a display links the headless host's
+/// stand-ins instead.
+int DgbBlockingRunTUL(DgbRunTUL *run);
+int DgbBlockingRunFEM(DgbRunFEM *fem);
+
 /// Menu command: 0 for an empty model, else gbl_runTUL on the current model name.
 int gbl_run_tul(void);
 /// The run dialog over the defaults for this model name, then the solver started on the deck

@@ -30,6 +30,7 @@
 #include "Gbl/tul_stubs.h"
 #include "Host/host_batch.h"
 #include "Host/host_crk_dialogs.h"
+#include "Host/host_triad.h"
 #include "Msh/msh_auto.h"
 #include "Msh/msh_loops.h"
 #include "Odcp/odc_object.h"
@@ -1914,6 +1915,7 @@ start_program_state()
   }
   gblResetMeshParams();
   host_batch_install();
+  host_triad_install();
 }
 
 // ---- The propagation loop of "steps N"

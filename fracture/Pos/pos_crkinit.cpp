@@ -2,7 +2,6 @@
 #include "Pos/pos_crkinit.h"
 
 #include "Gbl/gbl_transrot.h"
-#include "Host/host_display.h"
 #include "Pos/pos_int.h"
 #include "Pos/pos_sup.h"
 #include "Utl/utl_echo.h"
@@ -14,11 +13,7 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-struct CrkInitState {
-  TdgSegment triad_segment;
-  void *finish_triad_segment;
-};
-CrkInitState state = {nullptr, nullptr};
+PosTriadHook triad_hook = {nullptr, nullptr};
 
 using Vec = double[3];
 
@@ -148,17 +143,16 @@ pos_PStressDir(const float *s, float *p, float *e1, float *e2, float *e3, int *)
 }
 
 void
+pos_set_triad_hook(const PosTriadHook *hook)
+{
+  triad_hook = hook ? *hook : PosTriadHook{nullptr, nullptr};
+}
+
+void
 OffTriadSegment(void *)
 {
-  if (state.triad_segment) {
-    TdgOffSegment(ctx, state.triad_segment);
-    TdgFreeSegment(ctx, state.triad_segment);
-    state.triad_segment = nullptr;
-  }
-  if (state.finish_triad_segment) {
-    CancelFinish(&state.finish_triad_segment);
-    state.finish_triad_segment = nullptr;
-  }
+  if (triad_hook.hide)
+    triad_hook.hide();
 }
 
 void
@@ -173,11 +167,8 @@ pos_crk_init(GeoPoint pt, const float *stress)
                            {pt.x + e3[0], pt.y + e3[1], pt.z + e3[2]},
                            {pt.x + e1[0], pt.y + e1[1], pt.z + e1[2]}};
   OffTriadSegment(nullptr);
-  state.triad_segment = TdgOpenSegment(ctx, state.triad_segment);
-  gsw_DisplayTriad(tri);
-  TdgCloseSegment(ctx);
-  TdgOnSegment(ctx, state.triad_segment);
-  SetupFinish(OffTriadSegment, nullptr, &state.finish_triad_segment);
+  if (triad_hook.show)
+    triad_hook.show(tri);
 
   const float frame[3][3] = {{e2[0], e2[1], e2[2]}, {e3[0], e3[1], e3[2]}, {e1[0], e1[1], e1[2]}};
   const float ident[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};

@@ -6,6 +6,17 @@
 
 #include "Geo/geo_defs.h"
 
+/// How the frame is shown: show draws the triad from tri[0] to each of tri[1], tri[2], tri[3]
+/// with a Finish button that removes it, hide removes a triad shown and its button (nothing
+/// when none is). The program's display installs them at start-up; without them (the initial
+/// state) the frame is only printed.
+struct PosTriadHook {
+  void (*show)(const GeoPoint *tri);
+  void (*hide)(void);
+};
+/// Installs the hook (copied); null restores the initial state.
+void pos_set_triad_hook(const PosTriadHook *hook);
+
 /// Principal stresses of the stress s (xx, yy, zz, xy, xz, yz), descending, and their unit
 /// directions e1, e2, e3, a right-handed orthonormal frame. Within a repeated principal stress
 /// any frame of its plane serves; three equal ones give the coordinate axes. nde is not written.

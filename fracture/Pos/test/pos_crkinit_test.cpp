@@ -2,6 +2,7 @@
 
 #include "Gbl/gbl_transrot.h"
 #include "Host/host_display.h"
+#include "Host/host_triad.h"
 #include "Utl/utl_echo.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,7 @@ TEST(PosCrkInit, PrincipalFrameOfFullAndDegenerateTensors)
 
 TEST(PosCrkInit, PrintsTheFrameAndItsAnglesRebuildIt)
 {
+  host_triad_install();
   const float s[6] = {30, -10, 5, 8, -4, 6};
   const GeoPoint pt{1, 2, 3};
   const std::string out = captured([&] { pos_crk_init(pt, s); });
@@ -137,6 +139,7 @@ TEST(PosCrkInit, PrintsTheFrameAndItsAnglesRebuildIt)
 
 TEST(PosCrkInit, OneTriadAtATimeUntilFinish)
 {
+  host_triad_install();
   const float s[6] = {1, 2, 3, 0, 0, 0};
   const int triads = host_display.triads;
   captured([&] {
@@ -173,4 +176,24 @@ TEST(PosCrkInit, BoundaryElementVariantPrintsMouthAndFront)
   EXPECT_NE(out.find("\nTranslation: x=0.000000  y=0.000000  z=0.000000\nRotation:  "),
             std::string::npos)
       << out;
+}
+
+// Without a display's hook the frame is printed and nothing is shown or left to remove.
+TEST(PosCrkInit, WithoutADisplayTheFrameIsOnlyPrinted)
+{
+  pos_set_triad_hook(nullptr);
+  const float s[6] = {1, 2, 3, 0, 0, 0};
+  const int triads = host_display.triads;
+  const int segments = host_display.live_segments;
+  const std::string out = captured([&] { pos_crk_init({0, 0, 0}, s); });
+  EXPECT_NE(out.find("Origin for crack initiation: x=0.000000  y=0.000000  z=0.000000\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("Rotation:"), std::string::npos) << out;
+  EXPECT_EQ(host_display.triads, triads);
+  EXPECT_EQ(host_display.live_segments, segments);
+  EXPECT_EQ(host_display.live_finish, 0);
+  EXPECT_EQ(host_PressFinish(), 0);
+  OffTriadSegment(nullptr);
+  host_triad_install();
 }
