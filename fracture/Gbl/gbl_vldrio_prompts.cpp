@@ -116,9 +116,9 @@ gbl_getopen_outputfile_within(const char *extn, FILE **fp, char *fname, int asci
   if (chosen.size() >= size_t(GBL_FILE_NAME_ROOM))
     return open_error(chosen.c_str());
   if (chosen.size() > size_t(longest)) {
-    const std::string text =
-        "File name too long (at most " + std::to_string(longest) + " characters)";
-    message(Error, text.c_str());
+    char text[64];
+    snprintf(text, sizeof text, "File name too long (at most %d characters)", longest);
+    message(Error, text);
     return 0;
   }
   snprintf(fname, GBL_FILE_NAME_ROOM, "%s", chosen.c_str());
