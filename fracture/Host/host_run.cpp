@@ -30,7 +30,6 @@
 #include "Gbl/tul_stubs.h"
 #include "Host/host_batch.h"
 #include "Host/host_crk_dialogs.h"
-#include "Host/host_triad.h"
 #include "Msh/msh_auto.h"
 #include "Msh/msh_loops.h"
 #include "Odcp/odc_object.h"
@@ -41,6 +40,7 @@
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_geomdesc.h"
+#include "Ugn/ugn_triad.h"
 #include "Utl/lst.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utlfile.h"
@@ -1915,7 +1915,7 @@ start_program_state()
   }
   gblResetMeshParams();
   host_batch_install();
-  host_triad_install();
+  ugn_triad_install();
 }
 
 // ---- The propagation loop of "steps N"

@@ -19,10 +19,10 @@
 #include "Gsw/gsw_DspFunc.h"
 #include "Gsw/gsw_Primtvs.h"
 #include "Men/men_pages.h"
-#include "Pos/pos_crkinit.h"
 #include "Ugn/ugn_choosers.h"
 #include "Ugn/ugn_hooks.h"
 #include "Ugn/ugn_resources.h"
+#include "Ugn/ugn_triad.h"
 #include "Uik/uik_global.h"
 #include "Uik/uik_interp.h"
 #include "Utl/utl_echo.h"
@@ -176,43 +176,6 @@ run_batch(int count, char **vector)
   return status;
 }
 
-// The crack-initiation triad in the modelling window, with its Finish button.
-struct TriadState {
-  TdgSegment segment;
-  void *finish;
-};
-TriadState triad = {nullptr, nullptr};
-
-void
-triad_hide()
-{
-  if (triad.segment) {
-    TdgOffSegment(ctx, triad.segment);
-    TdgFreeSegment(ctx, triad.segment);
-    triad.segment = nullptr;
-  }
-  if (triad.finish) {
-    CancelFinish(&triad.finish);
-    triad.finish = nullptr;
-  }
-}
-
-void
-triad_finish(void *)
-{
-  triad_hide();
-}
-
-void
-triad_show(const GeoPoint *tri)
-{
-  triad.segment = TdgOpenSegment(ctx, triad.segment);
-  gsw_DisplayTriad(tri);
-  TdgCloseSegment(ctx);
-  TdgOnSegment(ctx, triad.segment);
-  SetupFinish(triad_finish, nullptr, &triad.finish);
-}
-
 // The solver runs started from the solver page are collected once a second: one that ended is
 // not left behind, and one that failed says so on the message line.
 void
@@ -359,8 +322,7 @@ veldrix_startup(int count, char **vector)
   uikglobal.gbl_error = GblError;
   uikglobal.gbl_confirm = GblConfirm;
   uikglobal.global_help = GblHelp;
-  const PosTriadHook triad_hook = {triad_show, triad_hide};
-  pos_set_triad_hook(&triad_hook);
+  ugn_triad_install();
   uikglobal.gbl_message(Info, "Start by reading geometry or veldrix file");
 
   // 19: the echo file.

@@ -2,7 +2,7 @@
 
 #include "Gbl/gbl_transrot.h"
 #include "Host/host_display.h"
-#include "Host/host_triad.h"
+#include "Ugn/ugn_triad.h"
 #include "Utl/utl_echo.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +95,7 @@ TEST(PosCrkInit, PrincipalFrameOfFullAndDegenerateTensors)
 
 TEST(PosCrkInit, PrintsTheFrameAndItsAnglesRebuildIt)
 {
-  host_triad_install();
+  ugn_triad_install();
   const float s[6] = {30, -10, 5, 8, -4, 6};
   const GeoPoint pt{1, 2, 3};
   const std::string out = captured([&] { pos_crk_init(pt, s); });
@@ -139,7 +139,7 @@ TEST(PosCrkInit, PrintsTheFrameAndItsAnglesRebuildIt)
 
 TEST(PosCrkInit, OneTriadAtATimeUntilFinish)
 {
-  host_triad_install();
+  ugn_triad_install();
   const float s[6] = {1, 2, 3, 0, 0, 0};
   const int triads = host_display.triads;
   captured([&] {
@@ -195,5 +195,5 @@ TEST(PosCrkInit, WithoutADisplayTheFrameIsOnlyPrinted)
   EXPECT_EQ(host_display.live_finish, 0);
   EXPECT_EQ(host_PressFinish(), 0);
   OffTriadSegment(nullptr);
-  host_triad_install();
+  ugn_triad_install();
 }

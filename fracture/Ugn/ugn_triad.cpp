@@ -1,9 +1,13 @@
-// The crack-initiation triad drawn through the display stand-ins of a host without a display.
-#include "Host/host_triad.h"
+// The crack-initiation triad drawn through the display the program links. The topology kernel
+// comes in with the model display: the X headers first, their region renamed.
+#include "Gsw/gsw_tdg.h"
+
+#include "Ugn/ugn_triad.h"
 
 #include "Gsw/gsw_DspFunc.h"
-#include "Host/host_display.h"
 #include "Pos/pos_crkinit.h"
+#include "Ugn/ugn_choosers.h"
+#include "Xtk/xtk_host.h"
 
 namespace {
 
@@ -47,7 +51,7 @@ triad_show(const GeoPoint *tri)
 } // namespace
 
 void
-host_triad_install(void)
+ugn_triad_install(void)
 {
   const PosTriadHook hook = {triad_show, triad_hide};
   pos_set_triad_hook(&hook);
