@@ -237,6 +237,34 @@ protected:
     ASSERT_EQ(gbl_auto_SetFEM(&fem), 1);
   }
 
+  /// The loop's growth settings for steps 1 to 4 of the penny: a uniform maximum extension of
+  /// max_da by the power law, 24 front points, the first mesh's element count, the volume
+  /// remeshed with the loop's own factors.
+  void set_growth(float max_da)
+  {
+    ext_ = {max_da};
+    elems_ = {0};
+    DgbAutoProp p{};
+    p.num_steps = 4;
+    p.cur_step = 1;
+    p.tot_steps = 4;
+    p.num_geom_pts = 24;
+    p.dir_model = 0;
+    p.power = 2;
+    p.n_max_values = 1;
+    p.max_ext_values = ext_.data();
+    p.transition = 1.0f;
+    p.n_elem_values = 1;
+    p.num_elems = elems_.data();
+    p.vol_mesh = 1;
+    p.surf_trans = 1.3f;
+    p.surf_bdry = 0.8f;
+    p.vol_mesh_trans = 0.45f;
+    ASSERT_EQ(gbl_auto_SetCrkGrowth(&p), 1);
+  }
+
+  std::vector<float> ext_;
+  std::vector<int> elems_;
   fs::path dir_, old_cwd_;
   float saved_factor_ = 0.4f;
 };
@@ -291,25 +319,7 @@ TEST_F(GblFemPenny, ThreeStepsGrowTheRadiusByTheMaximumExtension)
   ASSERT_NO_FATAL_FAILURE(build_penny(0.2f));
   ASSERT_NO_FATAL_FAILURE(set_loop(1, 4));
   const float max_da = 0.25f;
-  std::vector<float> ext{max_da};
-  std::vector<int> elems{0};
-  DgbAutoProp p{};
-  p.num_steps = 4;
-  p.cur_step = 1;
-  p.tot_steps = 4;
-  p.num_geom_pts = 24;
-  p.dir_model = 0;
-  p.power = 2;
-  p.n_max_values = 1;
-  p.max_ext_values = ext.data();
-  p.transition = 1.0f;
-  p.n_elem_values = 1;
-  p.num_elems = elems.data();
-  p.vol_mesh = 1;
-  p.surf_trans = 1.3f;
-  p.surf_bdry = 0.8f;
-  p.vol_mesh_trans = 0.45f;
-  ASSERT_EQ(gbl_auto_SetCrkGrowth(&p), 1);
+  ASSERT_NO_FATAL_FAILURE(set_growth(max_da));
   steps_seen.clear();
   gbl_auto_fem_stages()->grow = factors_then_grow;
   const auto t0 = std::chrono::steady_clock::now();
@@ -377,24 +387,7 @@ TEST_F(GblFemPenny, StepsShorterThanTheTubeKeepTheirTubes)
   ASSERT_NO_FATAL_FAILURE(build_penny(0.2f));
   ASSERT_NO_FATAL_FAILURE(set_loop(1, 4));
   const float max_da = 0.05f;
-  std::vector<float> ext{max_da};
-  std::vector<int> elems{0};
-  DgbAutoProp p{};
-  p.num_steps = 4;
-  p.cur_step = 1;
-  p.tot_steps = 4;
-  p.num_geom_pts = 24;
-  p.power = 2;
-  p.n_max_values = 1;
-  p.max_ext_values = ext.data();
-  p.transition = 1.0f;
-  p.n_elem_values = 1;
-  p.num_elems = elems.data();
-  p.vol_mesh = 1;
-  p.surf_trans = 1.3f;
-  p.surf_bdry = 0.8f;
-  p.vol_mesh_trans = 0.45f;
-  ASSERT_EQ(gbl_auto_SetCrkGrowth(&p), 1);
+  ASSERT_NO_FATAL_FAILURE(set_growth(max_da));
   steps_seen.clear();
   gbl_auto_fem_stages()->grow = factors_then_grow;
   testing::internal::CaptureStdout();
