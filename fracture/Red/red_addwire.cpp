@@ -3,7 +3,6 @@
 
 #include "Red/red_nmanif.h"
 
-#include "Elc/elc_defs.h"
 #include "Err/err_pckg.h"
 #include "Red/red_addmanif.h"
 #include "Red/red_adj.h"
@@ -16,6 +15,7 @@
 #include "Red/red_orient.h"
 #include "Red/red_wing.h"
 #include "Sas/sas_fraccode.h"
+#include "Utl/utl_mesh_type.h"
 
 #include <cstddef>
 #include <vector>

@@ -7,10 +7,10 @@
 // fits. None changes the topology except red_chk_faceorient, which re-orients face uses. Checks
 // given a level make it current and leave it so.
 
-#include "Elc/elc_defs.h"
 #include "Geo/geo_defs.h"
 #include "Red/red_collect.h"
 #include "Red/red_defs.h"
+#include "Utl/utl_mesh_type.h"
 
 // ---- Whole-model checks ----
 

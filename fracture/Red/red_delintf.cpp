@@ -4,7 +4,6 @@
 
 #include "Red/red_nmanif.h"
 
-#include "Elc/elc_defs.h"
 #include "Err/err_pckg.h"
 #include "Msh/msh_delvol.h"
 #include "Red/red_addmanif.h"
@@ -21,6 +20,7 @@
 #include "Red/red_split.h"
 #include "Red/red_subdiv.h"
 #include "Sas/sas_fraccode.h"
+#include "Utl/utl_mesh_type.h"
 #include "Utl/utl_mm.h"
 
 #include <cstddef>

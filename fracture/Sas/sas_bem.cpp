@@ -3,9 +3,9 @@
 
 #include "Sas/sas_bem.h"
 
-#include "Elc/elc_defs.h"
 #include "Red/red_adj.h"
 #include "Sas/sas_int.h"
+#include "Utl/utl_mesh_type.h"
 
 #include <cmath>
 

@@ -6,8 +6,8 @@
 // modeler's single-level configuration has a header of this name of its own, with its own
 // numbers and records; the kernel and attribute sources they share include it by this path.
 
-#include "Elc/elc_defs.h"
 #include "Red/red_defs.h"
+#include "Utl/utl_mesh_type.h"
 
 #include <cstdint>
 

@@ -8,6 +8,7 @@
 
 #include "Gbl/gbl_fys.h"
 #include "Gbl/gbl_vldrcurr.h"
+#include "Geo/geo_defs.h"
 #include "Host/host_batch.h"
 #include "Red/red_defs.h"
 #include "Red/test/red_check.h"
