@@ -7,19 +7,23 @@
 
 #include "Xtk/dialog.h"
 
-/// A dialog made on first use and kept hidden between uses. Both widgets are forgotten when
-/// the frame is destroyed (the next use makes them again).
-struct DgbOnce {
-  Widget frame;
-  Widget dialog;
-};
+/// A dialog made on first use and kept hidden between uses (the widget set's pattern).
+using DgbOnce = VyxDialogOnce;
 
 /// Makes the frame at (x, y) under toplevel and the dialog in it, once; NULL without toplevel.
-Widget dgb_once(DgbOnce &once, const char *name, VyxDialogItem *items, int num_items, int x, int y);
+inline Widget
+dgb_once(DgbOnce &once, const char *name, VyxDialogItem *items, int num_items, int x, int y)
+{
+  return VyxDialogOnceMake(&once, name, items, num_items, x, y);
+}
 
 /// Loads the record, shows the dialog and runs its loop; on Accept reads the record back and
 /// returns 1; else 0 with the record unchanged.
-int dgb_run(DgbOnce &once, char *record);
+inline int
+dgb_run(DgbOnce &once, char *record)
+{
+  return VyxDialogOnceRun(&once, record);
+}
 
 // Argument sets of the item widgets.
 extern Arg dgb_title_args[1];

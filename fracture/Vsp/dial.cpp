@@ -9,9 +9,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "Dgb/dgb_pattern.h"
 #include "Utl/utl_mm.h"
 #include "Xtk/button.h"
+#include "Xtk/dialog.h"
 #include "Xtk/label.h"
 #include "Xtk/view.h"
 #include "Xtk/xtk_host.h"
@@ -102,7 +102,7 @@ VyxDialogItem option_items[] = {
     {1, 2, 1, 7, "", &vyxTogBoxWidgetClass, offsetof(VspOpt, in_plane),
      reinterpret_cast<char *>(&default_plane), choice_args, 4},
 };
-DgbOnce option_once;
+VyxDialogOnce option_once;
 
 } // namespace
 
@@ -264,9 +264,9 @@ MouseCutPlaneControl(Widget, XtPointer, XtPointer call_data)
 int
 VspBlockingOption(VspOpt *opt)
 {
-  if (!opt || !dgb_once(option_once, "VSP_OPT", option_items, 2, 650, 50))
+  if (!opt || !VyxDialogOnceMake(&option_once, "VSP_OPT", option_items, 2, 650, 50))
     return 0;
-  return dgb_run(option_once, reinterpret_cast<char *>(opt));
+  return VyxDialogOnceRun(&option_once, reinterpret_cast<char *>(opt));
 }
 
 void

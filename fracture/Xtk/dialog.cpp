@@ -14,7 +14,9 @@
 #include "Xtk/dialog.h"
 #include "Xtk/field.h"
 #include "Xtk/form.h"
+#include "Xtk/label.h"
 #include "Xtk/scrollbox.h"
+#include "Xtk/xtk_host.h"
 #include "Xtk/xtk_int.h"
 
 namespace {
@@ -643,4 +645,46 @@ VyxDialogItemSensitivity(Widget dialog, int n, int flag)
   Widget w = VyxDialogGetItemWidget(dialog, n);
   if (w)
     XtSetSensitive(w, flag ? True : False);
+}
+
+namespace {
+
+extern "C" void
+forget_once(Widget, XtPointer client, XtPointer)
+{
+  auto *once = static_cast<VyxDialogOnce *>(client);
+  once->frame = nullptr;
+  once->dialog = nullptr;
+}
+
+} // namespace
+
+Widget
+VyxDialogOnceMake(
+    VyxDialogOnce *once, const char *name, VyxDialogItem *items, int num_items, int x, int y)
+{
+  if (once->dialog)
+    return once->dialog;
+  if (!toplevel)
+    return nullptr;
+  once->frame = XtVaCreateWidget("", vyxFrameWidgetClass, toplevel, XtNx, x, XtNy, y, nullptr);
+  once->dialog = XtVaCreateManagedWidget(name, vyxDialogWidgetClass, once->frame, "vyxDialogItems",
+                                         items, "vyxDialogNumItems", num_items, "vyxSpace", 1,
+                                         "vyxMargin", 10, nullptr);
+  XtAddCallback(once->frame, XtNdestroyCallback, forget_once, once);
+  return once->dialog;
+}
+
+int
+VyxDialogOnceRun(VyxDialogOnce *once, char *record)
+{
+  if (!once->dialog || !record)
+    return 0;
+  VyxDialogSetValues(once->dialog, record);
+  XtManageChild(once->frame);
+  int result = VyxDialogBlocking(once->dialog);
+  if (result == 1)
+    VyxDialogGetValues(once->dialog, record);
+  XtUnmanageChild(once->frame);
+  return result == 1 ? 1 : 0;
 }

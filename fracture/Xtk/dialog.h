@@ -61,4 +61,17 @@ Widget VyxDialogGetItemWidget(Widget dialog, int n);
 void VyxDialogButtonSensitivity(Widget dialog, int n, int flag);
 void VyxDialogItemSensitivity(Widget dialog, int n, int flag);
 
+/// A dialog made on first use under toplevel and kept hidden between uses. Both widgets are
+/// forgotten when the frame is destroyed (the next use makes them again).
+typedef struct {
+  Widget frame;
+  Widget dialog;
+} VyxDialogOnce;
+/// Makes the frame at (x, y) under toplevel and the dialog in it, once; NULL without toplevel.
+Widget VyxDialogOnceMake(
+    VyxDialogOnce *once, const char *name, VyxDialogItem *items, int num_items, int x, int y);
+/// Loads the record, shows the dialog and runs its loop; on Accept reads the record back and
+/// returns 1; else 0 with the record unchanged.
+int VyxDialogOnceRun(VyxDialogOnce *once, char *record);
+
 #endif
