@@ -2,7 +2,8 @@
 """Checks the order of the modules: includes and link dependencies go to the module's own layer
 or below (cmake/layers.txt), except the edges cmake/layering-allowed.txt lists with their reason,
 and a module's *_int.h headers are included by that module's own files only (and by the files of
-a module compiled from its sources in a configuration of its own).
+a module compiled from its sources in a configuration of its own). Every cycle of link
+dependencies between the product's libraries is one cmake/layering-cycles.txt declares.
 
   layering.py            check; prints every violation and exits 1 when there is one
   layering.py --map      print the source tour of the README (one row per module)
@@ -50,6 +51,55 @@ def read_allowed():
             sys.exit(f"cmake/layering-allowed.txt:{n}: expected 'FROM -> TO reason'")
         allowed[(m.group(1), m.group(2))] = m.group(3)
     return allowed
+
+
+def read_cycles():
+    """frozenset of libraries -> reason, from cmake/layering-cycles.txt."""
+    cycles = {}
+    path = os.path.join(ROOT, "cmake/layering-cycles.txt")
+    if not os.path.exists(path):
+        return cycles
+    for n, line in enumerate(open(path), 1):
+        s = line.strip()
+        if not s or s.startswith("#"):
+            continue
+        m = re.match(r"^([\w ]+?)\s*:\s*(.+)$", s)
+        if not m or len(m.group(1).split()) < 2:
+            sys.exit(f"cmake/layering-cycles.txt:{n}: expected 'lib lib ...: reason'")
+        cycles[frozenset(m.group(1).split())] = m.group(2)
+    return cycles
+
+
+def library_cycles(graph):
+    """The strongly connected sets of more than one library of a graph {lib: {lib}}."""
+    index, low, stack, on, out = {}, {}, [], set(), []
+
+    def visit(v):
+        index[v] = low[v] = len(index)
+        stack.append(v)
+        on.add(v)
+        for w in sorted(graph.get(v, ())):
+            if w not in index:
+                visit(w)
+                low[v] = min(low[v], low[w])
+            elif w in on:
+                low[v] = min(low[v], index[w])
+        if low[v] == index[v]:
+            comp = set()
+            while True:
+                w = stack.pop()
+                on.discard(w)
+                comp.add(w)
+                if w == v:
+                    break
+            if len(comp) > 1:
+                out.append(frozenset(comp))
+
+    sys.setrecursionlimit(max(1000, 10 * len(graph)))
+    for v in sorted(graph):
+        if v not in index:
+            visit(v)
+    return out
 
 
 def module_of(path):
@@ -126,6 +176,7 @@ def link_edges():
             kinds[t["name"]] = info["type"]
         names = {}
         edges = {}
+        graph = {}
         for line in open(dot):
             m = re.match(r'\s*"?(node\d+)"?\s*\[\s*label\s*=\s*"([^"]+)"', line)
             if m:
@@ -136,6 +187,7 @@ def link_edges():
                 a, b = names[m.group(1)], names[m.group(2)]
                 if kinds.get(a) != "STATIC_LIBRARY" or kinds.get(b) != "STATIC_LIBRARY":
                     continue
+                graph.setdefault(a, set()).add(b)
                 fa, fb = dirs[a], dirs[b]
                 if fa != fb and module_of(os.path.join(ROOT, fa, "x", "y")):
                     edges.setdefault((fa, fb), f"{a} -> {b}")
@@ -143,7 +195,7 @@ def link_edges():
         for name, d in dirs.items():
             if kinds[name] == "STATIC_LIBRARY":
                 libs.setdefault(d, []).append(name)
-        return edges, libs
+        return edges, libs, graph
 
 
 def upward(edges, layers):
@@ -184,7 +236,7 @@ def main():
     layers, order = read_layers()
     allowed = read_allowed()
     inc, foreign = include_edges()
-    link, libs = link_edges()
+    link, libs, graph = link_edges()
     for d in sorted(set(module_of(os.path.join(ROOT, d, "x")) for d in libs) - {None}):
         if d not in layers:
             print(f"layering: {d} has a library but no line in cmake/layers.txt")
@@ -210,6 +262,15 @@ def main():
         if (a, b) not in up_inc and (a, b) not in up_link:
             bad.append(f"cmake/layering-allowed.txt lists {a} -> {b}, which no longer exists")
     bad += foreign
+    declared = read_cycles()
+    found = library_cycles(graph)
+    for comp in found:
+        if comp not in declared:
+            bad.append("undeclared cycle of link dependencies: " + " ".join(sorted(comp)))
+    for comp in sorted(declared, key=sorted):
+        if comp not in found:
+            bad.append("cmake/layering-cycles.txt declares " + " ".join(sorted(comp)) +
+                       ", which is not a cycle of the libraries")
     if readme_tour() != tour:
         bad.append("the README's source tour differs from 'scripts/layering.sh --map': "
                    "paste the map into it")
@@ -219,7 +280,7 @@ def main():
         print(f"layering: {len(bad)} violation(s)")
         return 1
     print(f"layering: {len(inc)} include and {len(link)} link edges between modules, "
-          f"{len(allowed)} allowed upward, no violation")
+          f"{len(allowed)} allowed upward, {len(found)} declared library cycles, no violation")
     return 0
 
 
