@@ -2,9 +2,9 @@
 #include "Elc/elc_int.h"
 #include "Elc/elc_sup.h"
 #include "Elc/mrp.h"
-#include "Gbl/gbl_vldrcurr.h"
 #include "Utl/kdtree.h"
 #include "Utl/utl_mm.h"
+#include "Utl/utl_state.h"
 
 #include <vector>
 
@@ -207,7 +207,7 @@ elc_find_element(GeoPoint query_pt,
   }
 
   if (cands.empty()) {
-    if (gbl_vldrcurr(TST_SHELL_TOPOLOGY, 0, 0) == 1)
+    if (utl_state(TST_SHELL_TOPOLOGY, 0, 0) == 1)
       return shell_fallback(query_pt, elc, fnd_elem, fnd_indx, clst, clstNat);
     return 0;
   }

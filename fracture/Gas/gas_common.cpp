@@ -2,14 +2,14 @@
 // filling of a table's slots.
 #include "Gas/gas_int.h"
 
-#include "Gbl/gbl_vldrcurr.h"
+#include "Utl/utl_state.h"
 
 #include <cstring>
 
 void
 gas_mark_changed(void)
 {
-  gbl_vldrcurr(SET_CHANGES_MADE, 0, 0);
+  utl_state(SET_CHANGES_MADE, 0, 0);
 }
 
 void

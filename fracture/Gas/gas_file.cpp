@@ -6,11 +6,11 @@
 #include "Gas/gas_bc.h"
 #include "Gas/gas_crk.h"
 #include "Gas/gas_gp.h"
+#include "Gas/gas_init.h"
 #include "Gas/gas_int.h"
 #include "Gas/gas_mrp.h"
 #include "Gas/gas_rivet.h"
 #include "Gas/gas_spring.h"
-#include "Gbl/gbl_group.h"
 #include "Odcp/odc_object.h"
 #include "Utl/utl_mm.h"
 
@@ -947,7 +947,8 @@ gas_WriteCohSurf(FILE *fp, gasBoolean ascii)
 gasBoolean
 gas_WriteGroup(FILE *fp, gasBoolean ascii)
 {
-  gbl_group_rebuild();
+  if (const GasCommandHooks *h = gas_command_hooks())
+    h->rebuild_groups();
   tblHandle tb = *gas_table_group();
   return result(write_table(fp, ascii, tb, group_desc) &&
                 each_entry<gasGroup>(

@@ -11,7 +11,6 @@
 #include "Gas/gas_msh.h"
 #include "Gas/gas_rivet.h"
 #include "Gas/gas_spring.h"
-#include "Gbl/gbl_sim_tables.h"
 
 namespace {
 
@@ -42,9 +41,29 @@ gas_init(void)
 {
   for (TableReset reset : record_tables)
     reset();
-  gbl_sim_SetCurrTablesMP();
-  gbl_sim_SetCurrTablesGP();
-  gbl_sim_SetCurrTablesAU();
+  if (const GasCommandHooks *h = gas_command_hooks()) {
+    h->set_current_materials();
+    h->set_current_group_properties();
+    h->set_current_springs_and_sheets();
+  }
   for (TableReset reset : object_tables)
     reset();
+}
+
+namespace {
+
+const GasCommandHooks *command_hooks = nullptr;
+
+} // namespace
+
+void
+gas_set_command_hooks(const GasCommandHooks *hooks)
+{
+  command_hooks = hooks;
+}
+
+const GasCommandHooks *
+gas_command_hooks(void)
+{
+  return command_hooks;
 }

@@ -14,8 +14,12 @@
 #include "Gbl/gbl_crkhist.h"
 #include "Gbl/gbl_crkpage.h"
 #include "Gbl/gbl_fem.h"
+#include "Gbl/gbl_group.h"
 #include "Gbl/gbl_int.h"
+#include "Gbl/gbl_sim_tables.h"
 #include "Gsw/gsw_CoreDisp.h"
+#include "Msh/msh_delvol.h"
+#include "Red/red_nmanif.h"
 #include "Sas/sas_init.h"
 
 #include <cstring>
@@ -23,6 +27,18 @@
 GblPageSelection gbl_page_selection = {-1, -1};
 
 namespace {
+
+// The kernel, the attributes, the tables and the element library reach the program state, the
+// simulation pages and volume-mesh deletion through hooks: every program and test that has
+// the state has them, since they are installed with it.
+const GasCommandHooks gas_hooks = {gbl_sim_SetCurrTablesMP, gbl_sim_SetCurrTablesGP,
+                                   gbl_sim_SetCurrTablesAU, gbl_group_rebuild};
+const bool lower_layer_hooks = [] {
+  utl_set_state_dispatch(gbl_vldrcurr);
+  gas_set_command_hooks(&gas_hooks);
+  red_set_volume_mesh_delete(msh3d_delete);
+  return true;
+}();
 
 constexpr int kNumDspObjs = 7;
 constexpr size_t kAnalFilenameLen = 80; // 79 characters and the NUL

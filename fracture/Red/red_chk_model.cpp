@@ -5,12 +5,12 @@
 #include "Red/red_chk.h"
 
 #include "Err/err_pckg.h"
-#include "Gbl/gbl_vldrcurr.h"
 #include "Red/red_adj.h"
 #include "Red/red_inq.h"
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
 #include "Uik/uik_global.h"
+#include "Utl/utl_state.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -285,7 +285,7 @@ void
 red_chk_bemface(Face *f, Mesh_f_type *elem_type)
 {
   *elem_type = NO_ELEMENT;
-  const int max_corners = gbl_vldrcurr(TST_SHELL_TOPOLOGY, 0, 0) == 1 ? 5 : 4;
+  const int max_corners = utl_state(TST_SHELL_TOPOLOGY, 0, 0) == 1 ? 5 : 4;
   Faceuse *fu = f ? f->ffu_ptr : nullptr;
   Loopuse *lu = fu ? fu->fulu_ptr : nullptr;
   if (!lu || lu->fulu_next != lu || lu->downptr != EDGEUSE || !lu->dwn.lueu_ptr)

@@ -5,7 +5,6 @@
 #include "Red/red_nmanif.h"
 
 #include "Err/err_pckg.h"
-#include "Msh/msh_delvol.h"
 #include "Red/red_addmanif.h"
 #include "Red/red_adj.h"
 #include "Red/red_crk.h"
@@ -25,6 +24,25 @@
 
 #include <cstddef>
 #include <vector>
+
+namespace {
+
+RedVolumeMeshDelete volume_mesh_delete = nullptr;
+
+void
+delete_volume_mesh(Region *r_sdm)
+{
+  if (volume_mesh_delete)
+    volume_mesh_delete(r_sdm);
+}
+
+} // namespace
+
+void
+red_set_volume_mesh_delete(RedVolumeMeshDelete fn)
+{
+  volume_mesh_delete = fn;
+}
 
 namespace {
 
@@ -367,7 +385,7 @@ red_d_locsdmregion(Face *f_geo, Region *r_geo)
 {
   if (!r_geo)
     return 1;
-  msh3d_delete(nm_child(GEO, REGION, r_geo));
+  delete_volume_mesh(nm_child(GEO, REGION, r_geo));
   // A cut touches the GEO face when a face on one of its edges stands for part of it.
   auto touches = [&](Face *f) {
     if (!is_cut_of(f, r_geo))
@@ -433,7 +451,7 @@ red_d_volmesh(Region *r_sdv)
     return 1;
   auto *srg = reinterpret_cast<Region *>(red_lvl_parent(SDV, REGION, nm_ptr(r_sdv)));
   auto *sdm = srg ? reinterpret_cast<Region *>(red_lvl_parent(SRG, REGION, nm_ptr(srg))) : nullptr;
-  msh3d_delete(sdm);
+  delete_volume_mesh(sdm);
   // A volume mesh held on the mesh level: element faces with the SDV region as parent.
   auto element_face = [&](Face *f) {
     return red_lvl_parent_kind(MSH, FACE, nm_ptr(f)) == REGION &&

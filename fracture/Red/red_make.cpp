@@ -1,12 +1,12 @@
 // The five-level configuration's own forms: the hooks that mark the program state and keep
 // the point-location scope when a descriptor is made or killed, and the face maker.
 
-#include "Gbl/gbl_vldrcurr.h"
 #include "Red/red_config.h"
 #include "Red/red_euler.h"
 #include "Red/red_int.h"
 #include "Red/red_locate_scope.h"
 #include "Red/red_shell.h"
+#include "Utl/utl_state.h"
 
 #include <cstdint>
 
@@ -14,10 +14,10 @@ void
 red_cfg_desc_changed(bool made)
 {
   int none = -1;
-  gbl_vldrcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&none), 0);
+  utl_state(SET_ANALTYPE, reinterpret_cast<intptr_t>(&none), 0);
   if (made)
-    gbl_vldrcurr(CLR_AIT_VALID, 0, 0);
-  gbl_vldrcurr(SET_CHANGES_MADE, 0, 0);
+    utl_state(CLR_AIT_VALID, 0, 0);
+  utl_state(SET_CHANGES_MADE, 0, 0);
 }
 
 void

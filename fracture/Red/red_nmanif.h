@@ -158,4 +158,12 @@ int red_d_nm_hse(Edge *e);
 int red_d_nm_hve(Edge *e);
 int red_d_nm_hme(Edge *e);
 
+/// Deletes the volume mesh of an SDM region (its table entry, domain number and the mesh flag
+/// below it); meshing installs it when the command layer is linked. Without it the deletion of
+/// an interface leaves volume meshes alone.
+using RedVolumeMeshDelete = int (*)(Region *r_sdm);
+
+/// Installs the volume-mesh deletion the interface deletions call (NULL: none).
+void red_set_volume_mesh_delete(RedVolumeMeshDelete fn);
+
 #endif

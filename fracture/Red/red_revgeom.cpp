@@ -4,7 +4,6 @@
 
 #include "Red/red_orient.h"
 
-#include "Gbl/gbl_vldrcurr.h"
 #include "Red/red_adj.h"
 #include "Red/red_hedit.h"
 #include "Sas/sas_defs.h"
@@ -13,6 +12,7 @@
 #include "Sas/sas_sgquery.h"
 #include "Spl/spl_defs.h"
 #include "Utl/utl_mm.h"
+#include "Utl/utl_state.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -195,7 +195,7 @@ red_SubdivGeoEdge(Edge *edge)
   if (desc && desc->geo_func && desc->geo_func->minsubdv_func) {
     int n_seg = 1;
     desc->geo_func->minsubdv_func(reinterpret_cast<Edge_attrib *>(srg->a_ptr), &n_seg);
-    const int cap = gbl_vldrcurr(GET_NUM_SEGS, 0, 0);
+    const int cap = utl_state(GET_NUM_SEGS, 0, 0);
     n_seg = std::min(n_seg, cap);
     float ratio = 1.0f;
     result = red_sdv_ve(srg, n_seg, &ratio, 1);

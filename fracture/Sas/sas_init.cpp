@@ -4,10 +4,10 @@
 #include "Sas/sas_init.h"
 
 #include "Att/att_mm.h"
-#include "Gbl/gbl_vldrcurr.h"
 #include "Sas/sas_geomdesc.h"
 #include "Sas/sas_int.h"
 #include "Spl/spl_defs.h"
+#include "Utl/utl_state.h"
 
 #include <cstddef>
 
@@ -341,7 +341,7 @@ sas_convert_block(Sas_message msg, int type, char *block, int io_type)
 void
 sas_cfg_changed(void)
 {
-  gbl_vldrcurr(SET_CHANGES_MADE, 0, 0);
+  utl_state(SET_CHANGES_MADE, 0, 0);
 }
 
 void
