@@ -1,5 +1,6 @@
 #include "Iges/igeszar.h"
 
+#include "Iges/iges_entities.h"
 #include "Iges/igeslib.h"
 #include "Main/filezar.h"
 #include "Main/parser.h"
@@ -7,6 +8,7 @@
 #include "Gobj/BzaPatch.h"
 #include "Gobj/Point.h"
 #include "Gobj/SplCrv.h"
+#include "Gobj/SplPatch.h"
 #include "Gobj/ZarObject.h"
 
 #include "Main/zar_models.h"
@@ -278,6 +280,66 @@ TEST(IgesToZar, CurvesOfEveryKind)
   EXPECT_EQ(points_of_first(c.script.substr(spl), "define curve "), 22);
   EXPECT_NE(c.script.find("{                4                4                4 }"),
             std::string::npos);
+}
+
+void
+keep_surface(int, void *cd, void *rec)
+{
+  static_cast<std::vector<IgesBSplSurfData> *>(cd)->push_back(
+      *static_cast<IgesBSplSurfData *>(rec));
+}
+
+// Untrimmed surfaces stay in the intermediate model, so their patch is asked for directly: a
+// cubic by quintic rational surface over part of its parameter ranges gives a 6 x 4 grid, the
+// surface's v along the patch's u, each point the surface at its grid parameters.
+TEST(IgesToZar, BSplineSurfaceBecomesAGridPatch)
+{
+  std::string p = "3,5,3,3,0,0,0,0,0,0.,0.,0.,0.,1.,1.,1.,1.,0.,0.,0.,0.,1.,2.,3.,3.,3.,3.";
+  for (int k = 0; k < 24; ++k)
+    p += k % 5 == 2 ? ",2." : ",1.";
+  for (int j = 0; j <= 5; ++j)
+    for (int i = 0; i <= 3; ++i)
+      p += "," + std::to_string(i) + "," + std::to_string(2 * j) + "," +
+           std::to_string((i - 1.5) * (j - 2.5));
+  p += ",0.25,1.,0.5,3.;";
+  FILE *f = stream_of(iges_text({{128, p}}));
+  std::vector<IgesBSplSurfData> got;
+  IgesResetReader();
+  IgesRegisterHandler(128, keep_surface, &got);
+  igesFileData file{};
+  read_all(f, &file);
+  IgesFreeFileData(&file);
+  IgesResetReader();
+  std::fclose(f);
+  ASSERT_EQ(got.size(), 1u);
+  const IgesBSplSurfData &d = got[0];
+  ASSERT_EQ(d.k1, 3);
+  ASSERT_EQ(d.k2, 5);
+
+  const OdcObject patch = IgesBSplSurfPatch(d, "S");
+  ASSERT_NE(patch, 0u);
+  const auto &rec = static_cast<SplPatchRec *>(OdcObjectInstance(patch))->spl;
+  EXPECT_EQ(rec.num_u, 6);
+  EXPECT_EQ(rec.num_v, 4);
+  ASSERT_EQ(rec.num_coord, 24);
+  for (int b = 0; b < 4; ++b)
+    for (int a = 0; a < 6; ++a) {
+      double x, y, z;
+      d.evaluate(&d, 0.25 + b * 0.75 / 3, 0.5 + a * 2.5 / 5, &x, &y, &z);
+      const GeoCoord &g = rec.coord_list[b * 6 + a];
+      EXPECT_NEAR(g.x, x, 1e-5) << a << " " << b;
+      EXPECT_NEAR(g.y, y, 1e-5) << a << " " << b;
+      EXPECT_NEAR(g.z, z, 1e-5) << a << " " << b;
+    }
+  OdcSendMsg(patch, "free", 0, 0, 0, 0, 0, 0);
+
+  // A single row of control points in either direction gives no patch.
+  for (const auto &[k1, k2] : {std::pair{0, 5}, std::pair{3, 0}}) {
+    IgesBSplSurfData flat = d;
+    flat.k1 = k1;
+    flat.k2 = k2;
+    EXPECT_EQ(IgesBSplSurfPatch(flat, "S"), 0u);
+  }
 }
 
 TEST(IgesToZar, SolidsGiveOnePatchPerOuterLoop)
