@@ -482,9 +482,12 @@ const struct RealCase {
     {"OCC8842_cone_CATIA.igs", 2, 5, 0},
     // Cone as a solid: the side face of three edges (circle, seam, seam), the cap of one.
     {"OCC8842_cone_Ideas.igs", 1, 4, 3},
-    // Cylinder: two half sides of four edges; the caps have two half circles each.
+    // Cylinder: the side is two trimmed surfaces of revolution, each bounded by a composite
+    // of four (half circle, line, half circle, line); each cap is a trimmed plane bounded by
+    // two half circles.
     {"OCC8842_cylinder_CATIA.igs", 2, 7, 0},
-    // Cylinder as a solid: the side face of four edges; the caps have one circle each.
+    // Cylinder as a solid: one side face whose loop has four edges (the end circles, each one
+    // closed edge, and the seam twice); each cap face's loop is one closed circle.
     {"OCC8842_cylinder_Ideas.igs", 1, 5, 4},
     // Damaged on purpose: refused.
     {"bad_header.igs", 0, 0, 0},
@@ -582,12 +585,17 @@ TEST(IgesToZarRealFiles, TrimmedFaceAndCylinderEdges)
   EXPECT_EQ(count_of(face.script, "define curve "), 4);
   EXPECT_EQ(count_of(face.script, "define line "), 0); // the unit square of (u, v) lines
   // The circular edges of both cylinders lie on their radius 25 about the y axis (Ideas) or
-  // 50 about the x axis (CATIA, whose half circles carry rounding noise).
+  // 50 about the x axis (CATIA, whose half circles carry rounding noise). An arc's line gives
+  // its start, its end or a second point, and its centre. The half circles' second point is a
+  // sample of the arc, on the circle to float rounding. The full circles' second point is the
+  // arc at a quarter, between two of its samples h = 2 pi / 31 apart, where the interpolating
+  // cubic lies within r h^4 / 384 = 4.4e-6 r of the circle (2.5e-6 r at the quarter).
   const struct {
     const char *name;
     int axis;
-    double radius;
-  } cyl[] = {{"OCC8842_cylinder_Ideas.igs", 1, 25.0}, {"OCC8842_cylinder_CATIA.igs", 0, 50.0}};
+    double radius, tol;
+  } cyl[] = {{"OCC8842_cylinder_Ideas.igs", 1, 25.0, 4e-6},
+             {"OCC8842_cylinder_CATIA.igs", 0, 50.0, 1e-6}};
   for (const auto &cy : cyl) {
     SCOPED_TRACE(cy.name);
     const Converted c = convert_file(cy.name);
@@ -597,13 +605,10 @@ TEST(IgesToZarRealFiles, TrimmedFaceAndCylinderEdges)
       const std::vector<Coord> t = triples_of(line);
       if (t.size() != 3)
         continue;
-      // Start and end (or turning point) at the radius about the centre, on the axis.
       const Coord &ctr = t[2];
       for (int i = 0; i < 2; ++i) {
         const double r = std::hypot(t[i].x - ctr.x, std::hypot(t[i].y - ctr.y, t[i].z - ctr.z));
-        // The arc class is a cubic spline through samples 0.2 radian apart: its quarter point
-        // lies within r 0.2^4 / 384 of the circle.
-        EXPECT_NEAR(r, cy.radius, 4e-6 * cy.radius);
+        EXPECT_NEAR(r, cy.radius, cy.tol * cy.radius);
       }
       EXPECT_NEAR(cy.axis == 1 ? std::hypot(ctr.x, ctr.z) : std::hypot(ctr.y, ctr.z), 0.0, 1e-5);
       ++arcs;
@@ -732,8 +737,10 @@ read_back(const std::string &script)
 // the same file within 2 % of its diagonal, for the files whose geometry reaches the output
 // (untrimmed surfaces and surfaces bounded otherwise than by 3 or 4 curves do not). Gmsh
 // reads only the first of the three points of the file with comments after its records. The
-// solid cone is left out: its side face is bounded by its base circle and its seam twice, and
-// the triangle blended from those bulges a tenth of its radius beyond the cone.
+// solid cone is left out: its side face is bounded by its whole base circle and its seam twice,
+// and a triangular patch takes each side as one cubic through four points, here the circle at
+// 0, 120, 240 and 360 degrees; that cubic runs up to 0.125 of the radius outside the circle
+// (0.1 at the 9 x 9 samples) and 0.31 inside it.
 TEST(IgesToZarRealFiles, ScriptsReadBackInsideTheBoxOfAnotherReader)
 {
   if (!have_real_files())
