@@ -735,7 +735,8 @@ read_back(const std::string &script)
 
 // The script of each file reads back whole, and the box of its items agrees with Gmsh's box of
 // the same file within 2 % of its diagonal, for the files whose geometry reaches the output
-// (untrimmed surfaces and surfaces bounded otherwise than by 3 or 4 curves do not). Gmsh
+// (untrimmed surfaces and surfaces bounded otherwise than by 3 or 4 curves do not; the
+// bounded surface's boundary curves do, and span the box of that surface). Gmsh
 // reads only the first of the three points of the file with comments after its records. The
 // solid cone is left out: its side face is bounded by its whole base circle and its seam twice,
 // and a triangular patch takes each side as one cubic through four points, here the circle at
@@ -760,6 +761,7 @@ TEST(IgesToZarRealFiles, ScriptsReadBackInsideTheBoxOfAnotherReader)
                                "OCC8842_cylinder_CATIA.igs",
                                "OCC8842_cylinder_Ideas.igs",
                                "bug23171_tube_surf.igs",
+                               "bug23591_VZ-387.igs",
                                "bug24012_face.igs",
                                "bug24012_line.igs"};
   for (const char *name : files) {
