@@ -588,8 +588,9 @@ TEST(IgesToZarRealFiles, TrimmedFaceAndCylinderEdges)
   // 50 about the x axis (CATIA, whose half circles carry rounding noise). An arc's line gives
   // its start, its end or a second point, and its centre. The half circles' second point is a
   // sample of the arc, on the circle to float rounding. The full circles' second point is the
-  // arc at a quarter, between two of its samples h = 2 pi / 31 apart, where the interpolating
-  // cubic lies within r h^4 / 384 = 4.4e-6 r of the circle (2.5e-6 r at the quarter).
+  // arc at a quarter, between two of its samples h = 2 pi / 31 apart and far from its ends,
+  // where the interpolating cubic lies within r h^4 / 384 = 4.4e-6 r of the circle (2.5e-6 r
+  // at the quarter; the spline's free ends take its end segments up to 2e-3 r off).
   const struct {
     const char *name;
     int axis;
