@@ -471,17 +471,8 @@ zar_b_spl_surf_handler(int, void *, void *rec)
     utl_echo_printf("Surface %d skipped: a single row of control points\n", d.intern_num);
     return;
   }
-  std::vector<GeoCoord> pts;
-  for (int i = 0; i <= d.k1; ++i)
-    for (int j = 0; j <= d.k2; ++j) {
-      double x, y, z;
-      d.evaluate(&d, d.u_0 + i * (d.u_1 - d.u_0) / d.k1, d.v_0 + j * (d.v_1 - d.v_0) / d.k2, &x, &y,
-                 &z);
-      pts.push_back(coord(x, y, z));
-    }
   map_insert(d.directory_entry,
-             add_patch(OdcSendFactoryMsg(SplPatchClass, "new", d.k2 + 1, d.k1 + 1, P(pts.data()),
-                                         P(name_of(conv.iges_zarobj, "uniqueSurfaceName")), 0)));
+             add_patch(IgesBSplSurfPatch(d, name_of(conv.iges_zarobj, "uniqueSurfaceName"))));
 }
 
 void
@@ -1086,6 +1077,22 @@ ShowProg(void *, int percent)
   for (int i = 0; i < stars; ++i)
     bar[i] = '*';
   utl_echo_printf("%s\n", bar);
+}
+
+OdcObject
+IgesBSplSurfPatch(const IgesBSplSurfData &d, const char *name)
+{
+  if (d.k1 <= 0 || d.k2 <= 0 || !d.evaluate)
+    return 0;
+  std::vector<GeoCoord> pts;
+  for (int i = 0; i <= d.k1; ++i)
+    for (int j = 0; j <= d.k2; ++j) {
+      double x, y, z;
+      d.evaluate(&d, d.u_0 + i * (d.u_1 - d.u_0) / d.k1, d.v_0 + j * (d.v_1 - d.v_0) / d.k2, &x, &y,
+                 &z);
+      pts.push_back(coord(x, y, z));
+    }
+  return OdcSendFactoryMsg(SplPatchClass, "new", d.k2 + 1, d.k1 + 1, P(pts.data()), P(name), 0);
 }
 
 int

@@ -1,5 +1,6 @@
 #include "Iges/igeszar.h"
 
+#include "Iges/iges_entities.h"
 #include "Iges/igeslib.h"
 #include "Main/filezar.h"
 #include "Main/parser.h"
@@ -7,6 +8,7 @@
 #include "Gobj/BzaPatch.h"
 #include "Gobj/Point.h"
 #include "Gobj/SplCrv.h"
+#include "Gobj/SplPatch.h"
 #include "Gobj/ZarObject.h"
 
 #include "Main/zar_models.h"
@@ -280,6 +282,66 @@ TEST(IgesToZar, CurvesOfEveryKind)
             std::string::npos);
 }
 
+void
+keep_surface(int, void *cd, void *rec)
+{
+  static_cast<std::vector<IgesBSplSurfData> *>(cd)->push_back(
+      *static_cast<IgesBSplSurfData *>(rec));
+}
+
+// Untrimmed surfaces stay in the intermediate model, so their patch is asked for directly: a
+// cubic by quintic rational surface over part of its parameter ranges gives a 6 x 4 grid, the
+// surface's v along the patch's u, each point the surface at its grid parameters.
+TEST(IgesToZar, BSplineSurfaceBecomesAGridPatch)
+{
+  std::string p = "3,5,3,3,0,0,0,0,0,0.,0.,0.,0.,1.,1.,1.,1.,0.,0.,0.,0.,1.,2.,3.,3.,3.,3.";
+  for (int k = 0; k < 24; ++k)
+    p += k % 5 == 2 ? ",2." : ",1.";
+  for (int j = 0; j <= 5; ++j)
+    for (int i = 0; i <= 3; ++i)
+      p += "," + std::to_string(i) + "," + std::to_string(2 * j) + "," +
+           std::to_string((i - 1.5) * (j - 2.5));
+  p += ",0.25,1.,0.5,3.;";
+  FILE *f = stream_of(iges_text({{128, p}}));
+  std::vector<IgesBSplSurfData> got;
+  IgesResetReader();
+  IgesRegisterHandler(128, keep_surface, &got);
+  igesFileData file{};
+  read_all(f, &file);
+  IgesFreeFileData(&file);
+  IgesResetReader();
+  std::fclose(f);
+  ASSERT_EQ(got.size(), 1u);
+  const IgesBSplSurfData &d = got[0];
+  ASSERT_EQ(d.k1, 3);
+  ASSERT_EQ(d.k2, 5);
+
+  const OdcObject patch = IgesBSplSurfPatch(d, "S");
+  ASSERT_NE(patch, 0u);
+  const auto &rec = static_cast<SplPatchRec *>(OdcObjectInstance(patch))->spl;
+  EXPECT_EQ(rec.num_u, 6);
+  EXPECT_EQ(rec.num_v, 4);
+  ASSERT_EQ(rec.num_coord, 24);
+  for (int b = 0; b < 4; ++b)
+    for (int a = 0; a < 6; ++a) {
+      double x, y, z;
+      d.evaluate(&d, 0.25 + b * 0.75 / 3, 0.5 + a * 2.5 / 5, &x, &y, &z);
+      const GeoCoord &g = rec.coord_list[b * 6 + a];
+      EXPECT_NEAR(g.x, x, 1e-5) << a << " " << b;
+      EXPECT_NEAR(g.y, y, 1e-5) << a << " " << b;
+      EXPECT_NEAR(g.z, z, 1e-5) << a << " " << b;
+    }
+  OdcSendMsg(patch, "free", 0, 0, 0, 0, 0, 0);
+
+  // A single row of control points in either direction gives no patch.
+  for (const auto &[k1, k2] : {std::pair{0, 5}, std::pair{3, 0}}) {
+    IgesBSplSurfData flat = d;
+    flat.k1 = k1;
+    flat.k2 = k2;
+    EXPECT_EQ(IgesBSplSurfPatch(flat, "S"), 0u);
+  }
+}
+
 TEST(IgesToZar, SolidsGiveOnePatchPerOuterLoop)
 {
   // A tetrahedron of four one-loop triangular faces: four patches.
@@ -420,9 +482,12 @@ const struct RealCase {
     {"OCC8842_cone_CATIA.igs", 2, 5, 0},
     // Cone as a solid: the side face of three edges (circle, seam, seam), the cap of one.
     {"OCC8842_cone_Ideas.igs", 1, 4, 3},
-    // Cylinder: two half sides of four edges; the caps have two half circles each.
+    // Cylinder: the side is two trimmed surfaces of revolution, each bounded by a composite
+    // of four (half circle, line, half circle, line); each cap is a trimmed plane bounded by
+    // two half circles.
     {"OCC8842_cylinder_CATIA.igs", 2, 7, 0},
-    // Cylinder as a solid: the side face of four edges; the caps have one circle each.
+    // Cylinder as a solid: one side face whose loop has four edges (the end circles, each one
+    // closed edge, and the seam twice); each cap face's loop is one closed circle.
     {"OCC8842_cylinder_Ideas.igs", 1, 5, 4},
     // Damaged on purpose: refused.
     {"bad_header.igs", 0, 0, 0},
@@ -520,12 +585,18 @@ TEST(IgesToZarRealFiles, TrimmedFaceAndCylinderEdges)
   EXPECT_EQ(count_of(face.script, "define curve "), 4);
   EXPECT_EQ(count_of(face.script, "define line "), 0); // the unit square of (u, v) lines
   // The circular edges of both cylinders lie on their radius 25 about the y axis (Ideas) or
-  // 50 about the x axis (CATIA, whose half circles carry rounding noise).
+  // 50 about the x axis (CATIA, whose half circles carry rounding noise). An arc's line gives
+  // its start, its end or a second point, and its centre. The half circles' second point is a
+  // sample of the arc, on the circle to float rounding. The full circles' second point is the
+  // arc at a quarter, between two of its samples h = 2 pi / 31 apart and far from its ends,
+  // where the interpolating cubic lies within r h^4 / 384 = 4.4e-6 r of the circle (2.5e-6 r
+  // at the quarter; the spline's free ends take its end segments up to 2e-3 r off).
   const struct {
     const char *name;
     int axis;
-    double radius;
-  } cyl[] = {{"OCC8842_cylinder_Ideas.igs", 1, 25.0}, {"OCC8842_cylinder_CATIA.igs", 0, 50.0}};
+    double radius, tol;
+  } cyl[] = {{"OCC8842_cylinder_Ideas.igs", 1, 25.0, 4e-6},
+             {"OCC8842_cylinder_CATIA.igs", 0, 50.0, 1e-6}};
   for (const auto &cy : cyl) {
     SCOPED_TRACE(cy.name);
     const Converted c = convert_file(cy.name);
@@ -535,13 +606,10 @@ TEST(IgesToZarRealFiles, TrimmedFaceAndCylinderEdges)
       const std::vector<Coord> t = triples_of(line);
       if (t.size() != 3)
         continue;
-      // Start and end (or turning point) at the radius about the centre, on the axis.
       const Coord &ctr = t[2];
       for (int i = 0; i < 2; ++i) {
         const double r = std::hypot(t[i].x - ctr.x, std::hypot(t[i].y - ctr.y, t[i].z - ctr.z));
-        // The arc class is a cubic spline through samples 0.2 radian apart: its quarter point
-        // lies within r 0.2^4 / 384 of the circle.
-        EXPECT_NEAR(r, cy.radius, 4e-6 * cy.radius);
+        EXPECT_NEAR(r, cy.radius, cy.tol * cy.radius);
       }
       EXPECT_NEAR(cy.axis == 1 ? std::hypot(ctr.x, ctr.z) : std::hypot(ctr.y, ctr.z), 0.0, 1e-5);
       ++arcs;
@@ -668,10 +736,13 @@ read_back(const std::string &script)
 
 // The script of each file reads back whole, and the box of its items agrees with Gmsh's box of
 // the same file within 2 % of its diagonal, for the files whose geometry reaches the output
-// (untrimmed surfaces and surfaces bounded otherwise than by 3 or 4 curves do not). Gmsh
+// (untrimmed surfaces and surfaces bounded otherwise than by 3 or 4 curves do not; the
+// bounded surface's boundary curves do, and span the box of that surface). Gmsh
 // reads only the first of the three points of the file with comments after its records. The
-// solid cone is left out: its side face is bounded by its base circle and its seam twice, and
-// the triangle blended from those bulges a tenth of its radius beyond the cone.
+// solid cone is left out: its side face is bounded by its whole base circle and its seam twice,
+// and a triangular patch takes each side as one cubic through four points, here the circle at
+// 0, 120, 240 and 360 degrees; that cubic runs up to 0.125 of the radius outside the circle
+// (0.1 at the 9 x 9 samples) and 0.31 inside it.
 TEST(IgesToZarRealFiles, ScriptsReadBackInsideTheBoxOfAnotherReader)
 {
   if (!have_real_files())
@@ -691,6 +762,7 @@ TEST(IgesToZarRealFiles, ScriptsReadBackInsideTheBoxOfAnotherReader)
                                "OCC8842_cylinder_CATIA.igs",
                                "OCC8842_cylinder_Ideas.igs",
                                "bug23171_tube_surf.igs",
+                               "bug23591_VZ-387.igs",
                                "bug24012_face.igs",
                                "bug24012_line.igs"};
   for (const char *name : files) {
