@@ -643,8 +643,13 @@ gbl_fem_mint_front(const GblMintFront &front, int nrings, int end_opt, int *n_si
   std::vector<bool> used(ne, false);
   size_t start = 0;
   bool turn = false;
+  const bool first_ok = front.first_edge >= 0 && size_t(front.first_edge) < ne &&
+                        (front.edges[size_t(front.first_edge)][0] == front.start_node ||
+                         front.edges[size_t(front.first_edge)][1] == front.start_node);
   for (size_t i = 0; i < ne && front.start_node >= 0; i++)
-    if (front.edges[i][0] == front.start_node || front.edges[i][1] == front.start_node) {
+    if ((first_ok && i == size_t(front.first_edge)) ||
+        (!first_ok &&
+         (front.edges[i][0] == front.start_node || front.edges[i][1] == front.start_node))) {
       start = i;
       turn = front.edges[i][1] == front.start_node;
       break;
@@ -859,7 +864,6 @@ gbl_fem_compute_Mintegral(OdcObject crk_obj,
                           int *n_sif,
                           SifVec **sif)
 {
-  (void)frt_edge;
   elcHandle *mrp = nullptr;
   if (!gbl_fem_get_mrp(&mrp) || !mrp) {
     std::printf("gbl_fem_compute_Mintegral: no FEM mrp results\n");
@@ -869,6 +873,7 @@ gbl_fem_compute_Mintegral(OdcObject crk_obj,
     return 0;
   GblMintFront front;
   front.closed = OdcSendMsg(crk_obj, "closedFront", crk_frt, 0, 0, 0, 0, 0) != 0;
+  std::vector<bool> on_tip_edge; // per front edge: it lies on frt_edge
   // Front edges of this crack and front, with the wedges around each.
   for (int i = 0; i < gbl_fem.num_edges; i++) {
     const gblElemEdge &ee = gbl_fem.edge_table[i];
@@ -895,17 +900,30 @@ gbl_fem_compute_Mintegral(OdcObject crk_obj,
     if (!merged) {
       front.edges.push_back({ee.nodes[0], ee.nodes[1], ee.nodes[2]});
       front.rings.push_back({elem});
+      on_tip_edge.push_back(frt_edge && e == frt_edge);
     }
   }
-  // The chain starts at the node on the first tip vertex.
+  // The chain starts at the node on the first tip vertex. A closed front starts at the crack's
+  // tip vertex, where the crack keeps the front's values from, and along the first element
+  // edge on frt_edge, the front edge the crack goes along from there: the values come back in
+  // the crack's order of its front nodes.
   Vertex *v0 = nullptr, *v1 = nullptr;
   OdcSendMsg(crk_obj, "getTipVertices", crk_frt, OdcPtrToArg(&v0), OdcPtrToArg(&v1), 0, 0, 0);
-  if (v0 && sas_GetDCvt(v0) == vMixedBdry)
-    for (const std::array<int, 3> &c : front.edges)
-      for (int k = 0; k < 2 && front.start_node < 0; k++) {
-        const gblElemNodes &n = gbl_fem.global_nodes[c[size_t(k)]];
-        if (n.parent_type == VERTEX && n.parent_ptr == reinterpret_cast<char *>(v0))
-          front.start_node = c[size_t(k)];
+  if (front.closed)
+    if (auto *tip =
+            reinterpret_cast<Vertex *>(OdcSendMsg(crk_obj, "getTipVertex", crk_frt, 0, 0, 0, 0, 0)))
+      v0 = tip;
+  if (v0 && (sas_GetDCvt(v0) == vMixedBdry || front.closed))
+    for (size_t i = 0; i < front.edges.size(); i++)
+      for (int k = 0; k < 2; k++) {
+        const int node = front.edges[i][size_t(k)];
+        const gblElemNodes &n = gbl_fem.global_nodes[node];
+        if (n.parent_type != VERTEX || n.parent_ptr != reinterpret_cast<char *>(v0) ||
+            (front.start_node >= 0 && front.start_node != node))
+          continue;
+        front.start_node = node;
+        if (front.first_edge < 0 && on_tip_edge[i])
+          front.first_edge = int(i);
       }
   const auto by_elem = main_faces_by_elem();
   front.main_face = [&by_elem](int elem, const int *nodes, int n) {

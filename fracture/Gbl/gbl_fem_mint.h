@@ -18,7 +18,8 @@
 struct SifVec;
 
 /// The factors at every node of front crk_frt of crk_obj, from its first tip vertex to the
-/// second (a closed front repeats its start node): 1 with *n_sif values in a new array
+/// second (a closed front starts along frt_edge, the front edge at the tip vertex, and repeats
+/// its start node): 1 with *n_sif values in a new array
 /// (utl_free), else 0 with the cause printed and *sif untouched. nrings 1 uses the wedges
 /// only; end_opt 1 takes the neighbour values at the ends of an open front, 2 extrapolates
 /// them, any other value keeps them.
@@ -36,6 +37,7 @@ struct GblMintFront {
   std::vector<std::array<int, 3>> edges;
   std::vector<std::vector<int>> rings;
   int start_node = -1; ///< FE node the chain starts at; -1: the first edge as stored
+  int first_edge = -1; ///< edge the chain starts with from start_node; -1: the first found
   int closed = 0;      ///< 1 for a closed front
   /// Whether the face with these FE nodes (cyclic list) of element elem lies on the main
   /// crack surface.

@@ -5,6 +5,7 @@
 #include "Trn/trn_int.h"
 #include "Utl/utl_echo.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -1018,6 +1019,156 @@ face_geometry(const Elem &e, int deck_face, FaceGeom *g)
   return true;
 }
 
+// The deck node (from 0) midway between two corners of the quadratic element types: the
+// 20-node hexahedral form (type 2), the 10-node tetrahedron (type 3) and the 8-node shell
+// (type 5); -1 when the corners share no edge.
+int
+mid_node(int et, int a, int b)
+{
+  struct Mid {
+    int a, b, m;
+  };
+  static constexpr Mid hex[] = {{0, 1, 8},  {1, 2, 9},  {2, 3, 10}, {3, 0, 11},
+                                {4, 5, 12}, {5, 6, 13}, {6, 7, 14}, {7, 4, 15},
+                                {0, 4, 16}, {1, 5, 17}, {2, 6, 18}, {3, 7, 19}};
+  static constexpr Mid tet[] = {{0, 1, 4}, {1, 2, 5}, {2, 0, 6}, {0, 3, 7}, {1, 3, 8}, {2, 3, 9}};
+  static constexpr Mid shell[] = {{0, 1, 4}, {1, 2, 5}, {2, 3, 6}, {3, 0, 7}};
+  const Mid *t = et == 2 ? hex : et == 3 ? tet : shell;
+  const int n = et == 2 ? 12 : et == 3 ? 6 : 4;
+  for (int i = 0; i < n; ++i)
+    if ((t[i].a == a && t[i].b == b) || (t[i].a == b && t[i].b == a))
+      return t[i].m;
+  return -1;
+}
+
+// The shares of a uniform traction of unit size over a face of a quadratic element, node by
+// node: the integrals of the face's shape functions over the face (a corner of a six-node
+// triangle takes none, those of an eight-node quadrilateral take negative shares, the mid-side
+// nodes the rest), by Gauss points on the face's own geometry. A face of the hexahedral form
+// with two corners on one node is the collapsed quadrilateral that element interpolates with;
+// its shares fall to the nodes it is made of. Linear faces take equal corner shares, which are
+// their own. False when a face has no area at a Gauss point.
+bool
+face_shares(const Elem &e,
+            int deck_face,
+            const FaceGeom &g,
+            std::vector<std::pair<int, double>> *out)
+{
+  const KindInfo &k = kinds[e.elem_type];
+  out->clear();
+  if (k.et != 2 && k.et != 3 && k.et != 5) {
+    for (int j = 0; j < g.ncorner; ++j)
+      out->push_back({g.nodes[j], g.area / g.ncorner});
+    return true;
+  }
+  const int *corners = k.et == 2   ? hex_faces[deck_face - 1]
+                       : k.et == 3 ? tet_faces[deck_face - 1]
+                                   : shell_face;
+  const auto node = [&](int deck_node) { return e.nodes[k.f2a[deck_node]]; };
+  const auto x = [](int n, int a) { return static_cast<double>(deck.nodes[n].coord[a]); };
+  int nn = 0, nodes[8];
+  std::vector<std::array<double, 3>> pts; // parent point and weight
+  std::vector<double> N(8), dxi(8), deta(8);
+  const bool tri = k.et == 3;
+  if (tri) {
+    // The six-node triangle: corners, then the mid-side nodes of the sides 01, 12, 20.
+    for (int c = 0; c < 3; ++c)
+      nodes[c] = node(corners[c]);
+    for (int c = 0; c < 3; ++c) {
+      const int m = mid_node(k.et, corners[c], corners[(c + 1) % 3]);
+      if (m < 0)
+        return false;
+      nodes[3 + c] = node(m);
+    }
+    nn = 6;
+    // Seven points, exact to degree five, over the triangle of area 1/2.
+    const double a1 = 0.0597158717, b1 = 0.4701420641, w1 = 0.1323941527;
+    const double a2 = 0.7974269853, b2 = 0.1012865073, w2 = 0.1259391805;
+    pts = {{1.0 / 3, 1.0 / 3, 0.225},
+           {a1, b1, w1},
+           {b1, a1, w1},
+           {b1, b1, w1},
+           {a2, b2, w2},
+           {b2, a2, w2},
+           {b2, b2, w2}};
+    for (auto &p : pts)
+      p[2] *= 0.5;
+  } else {
+    // The eight-node quadrilateral: corners, then the mid-side nodes of the sides 01, 12, 23, 30.
+    for (int c = 0; c < 4; ++c)
+      nodes[c] = node(corners[c]);
+    for (int c = 0; c < 4; ++c) {
+      const int a = corners[c], b = corners[(c + 1) % 4];
+      if (a == b) {
+        nodes[4 + c] = node(a);
+        continue;
+      }
+      const int m = mid_node(k.et, a, b);
+      if (m < 0)
+        return false;
+      nodes[4 + c] = node(m);
+    }
+    nn = 8;
+    const double r = std::sqrt(0.6), w[3] = {5.0 / 9, 8.0 / 9, 5.0 / 9}, q[3] = {-r, 0, r};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        pts.push_back({q[i], q[j], w[i] * w[j]});
+  }
+  std::vector<double> share(static_cast<size_t>(nn), 0.0);
+  for (const auto &p : pts) {
+    const double u = p[0], v = p[1];
+    if (tri) {
+      const double L[3] = {1 - u - v, u, v};
+      const double dLu[3] = {-1, 1, 0}, dLv[3] = {-1, 0, 1};
+      for (int c = 0; c < 3; ++c) {
+        N[c] = L[c] * (2 * L[c] - 1);
+        dxi[c] = (4 * L[c] - 1) * dLu[c];
+        deta[c] = (4 * L[c] - 1) * dLv[c];
+        const int d = (c + 1) % 3;
+        N[3 + c] = 4 * L[c] * L[d];
+        dxi[3 + c] = 4 * (dLu[c] * L[d] + L[c] * dLu[d]);
+        deta[3 + c] = 4 * (dLv[c] * L[d] + L[c] * dLv[d]);
+      }
+    } else {
+      static constexpr double cu[4] = {-1, 1, 1, -1}, cv[4] = {-1, -1, 1, 1};
+      for (int c = 0; c < 4; ++c) {
+        const double a = 1 + u * cu[c], b = 1 + v * cv[c], s = u * cu[c] + v * cv[c] - 1;
+        N[c] = 0.25 * a * b * s;
+        dxi[c] = 0.25 * cu[c] * b * (s + a);
+        deta[c] = 0.25 * cv[c] * a * (s + b);
+      }
+      N[4] = 0.5 * (1 - u * u) * (1 - v), dxi[4] = -u * (1 - v), deta[4] = -0.5 * (1 - u * u);
+      N[5] = 0.5 * (1 + u) * (1 - v * v), dxi[5] = 0.5 * (1 - v * v), deta[5] = -v * (1 + u);
+      N[6] = 0.5 * (1 - u * u) * (1 + v), dxi[6] = -u * (1 + v), deta[6] = 0.5 * (1 - u * u);
+      N[7] = 0.5 * (1 - u) * (1 - v * v), dxi[7] = -0.5 * (1 - v * v), deta[7] = -v * (1 - u);
+    }
+    double tu[3] = {0, 0, 0}, tv[3] = {0, 0, 0};
+    for (int i = 0; i < nn; ++i)
+      for (int a = 0; a < 3; ++a) {
+        tu[a] += dxi[size_t(i)] * x(nodes[i], a);
+        tv[a] += deta[size_t(i)] * x(nodes[i], a);
+      }
+    const double c[3] = {tu[1] * tv[2] - tu[2] * tv[1], tu[2] * tv[0] - tu[0] * tv[2],
+                         tu[0] * tv[1] - tu[1] * tv[0]};
+    const double jac = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+    if (!(jac > 0))
+      return false;
+    for (int i = 0; i < nn; ++i)
+      share[size_t(i)] += N[size_t(i)] * jac * p[2];
+  }
+  for (int i = 0; i < nn; ++i) {
+    bool merged = false;
+    for (auto &o : *out)
+      if (o.first == nodes[i]) {
+        o.second += share[size_t(i)];
+        merged = true;
+      }
+    if (!merged)
+      out->push_back({nodes[i], share[size_t(i)]});
+  }
+  return true;
+}
+
 void
 write_sfe(FILE *fp, int element, int face, double value)
 {
@@ -1032,6 +1183,7 @@ write_pressures(FILE *fp, const char *fname)
     return true;
   // Tangential parts of tractions, summed per node, become nodal forces added to the rest.
   std::vector<double> tang;
+  std::vector<std::pair<int, double>> shares;
   for (int i = 0; i < deck.num_press_bcs; ++i) {
     const PressBC &pr = deck.press_bcs[i];
     int face = 0;
@@ -1070,10 +1222,17 @@ write_pressures(FILE *fp, const char *fname)
       continue;
     if (tang.empty())
       tang.assign(3 * static_cast<size_t>(deck.num_nodes), 0.0);
-    // Equal shares over the corners: statically equivalent to the uniform tangential traction.
-    for (int j = 0; j < g.ncorner; ++j)
+    // The nodal forces of the uniform tangential traction, consistent with the face's own
+    // interpolation: a quadratic face loaded at its corners alone would bend the elements
+    // under it.
+    if (!face_shares(deck.elements[pr.element], face, g, &shares)) {
+      utl_echo_printf("ansys_write_file: %s: face %d of element %d has no area\n", fname,
+                      pr.type_id, pr.element);
+      return false;
+    }
+    for (const auto &sh : shares)
       for (int a = 0; a < 3; ++a)
-        tang[3 * static_cast<size_t>(g.nodes[j]) + a] += tt[a] * g.area / g.ncorner;
+        tang[3 * static_cast<size_t>(sh.first) + a] += tt[a] * sh.second;
   }
   if (!tang.empty()) {
     static constexpr const char *labels[3] = {"FX", "FY", "FZ"};

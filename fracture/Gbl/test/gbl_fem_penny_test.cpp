@@ -12,6 +12,7 @@
 #include "Gbl/gbl_autofem.h"
 #include "Gbl/gbl_autoprop.h"
 #include "Gbl/gbl_autorun.h"
+#include "Gbl/gbl_crkpage.h"
 #include "Gbl/gbl_fem.h"
 #include "Gbl/gbl_fem_mint.h"
 #include "Gbl/gbl_int.h"
@@ -25,6 +26,7 @@
 #include "Red/test/red_hier_fixture.h"
 #include "Sas/sas_config.h"
 #include "Sas/sas_defs.h"
+#include "Sas/sas_fraccode.h"
 #include "Utl/lst.h"
 #include "Utl/utl_mm.h"
 
@@ -36,6 +38,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,31 +50,68 @@ namespace {
 constexpr double kSigma = 100.0;
 constexpr double kPi = 3.14159265358979323846;
 
-// What the growth stage of the loop saw: the factors of every front point and the FE model's
-// size, read while the step's results are loaded.
+// What the growth stage of the loop saw: the factors of every front point where the crack
+// keeps them, the FE model's size, the material at the front and the side of the crack plane
+// the main crack side's elements lie on, read while the step's results are loaded.
 struct Seen {
   std::vector<SifVec> sifs;
+  std::vector<GeoPoint> pts;
   int nodes = 0;
   int elems = 0;
   int mint = 0;
+  double nu = 0;
+  double main_side[3] = {0, 0, 0}; ///< the mean centre of the main side's crack elements
 };
 Seen seen;
 
+// The mean centre of the elements owning a face of the main crack side.
+void
+main_side_centre(double c[3])
+{
+  int n = 0;
+  c[0] = c[1] = c[2] = 0;
+  for (int i = 0; i < gbl_fem.num_faces; i++) {
+    const gblElemFace &f = gbl_fem.face_table[i];
+    if (f.num_incid_elems != 1 || f.parent_type != FACE || !f.parent_ptr ||
+        sas_GetDSface(reinterpret_cast<Face *>(f.parent_ptr)) != sMain)
+      continue;
+    const mshEl3d &e = gbl_fem.elem_table[f.incid_elems[0].elem];
+    for (int k = 0; k < e.num_nodes; k++) {
+      const mshPt3d &p = gbl_fem.global_nodes[e.vec_nodes[k]].coord;
+      c[0] += double(p.x) / e.num_nodes, c[1] += double(p.y) / e.num_nodes,
+          c[2] += double(p.z) / e.num_nodes;
+    }
+    n++;
+  }
+  for (int k = 0; k < 3 && n > 0; k++)
+    c[k] /= n;
+}
+
+// The factors as the loop's interaction-integral pass takes and keeps them: the front from its
+// tip vertex, the values set at the crack's front nodes.
 int
 factors_at_growth(const char *, int)
 {
   seen.nodes = gbl_fem.num_global_nodes;
   seen.elems = gbl_fem.num_elems;
+  main_side_centre(seen.main_side);
   OdcObject crk = 0;
   if (gas_GetCRK(gas_GetFirst(), &crk) != gasTrue)
     return 0;
-  Edge *edge = nullptr;
-  OdcSendMsg(crk, "getFrontEdge", OdcPtrToArg(&edge), 0, 0, 0, 0, 0);
+  auto *tip = reinterpret_cast<Vertex *>(OdcSendMsg(crk, "getTipVertex", 0, 0, 0, 0, 0, 0));
+  Edge *edge = gbl_crk_tip_front_edge(tip);
+  OdcSendMsg(crk, "setTipVertex", 0, OdcPtrToArg(edge), OdcPtrToArg(tip), 0, 0, 0);
   int n = 0;
   SifVec *s = nullptr;
   seen.mint = gbl_fem_compute_Mintegral(crk, 0, edge, 2, 1, &n, &s);
   if (seen.mint == 1 && s) {
     seen.sifs.assign(s, s + n);
+    if (OdcSendMsg(crk, "setSifsAtNodes", 0, OdcPtrToArg(edge), n, OdcPtrToArg(s), 0, 0)) {
+      const SifResp &r = ThreeDCrkData(crk)->sif_resp[0];
+      seen.pts.assign(r.pt_list, r.pt_list + r.n_sdv + 1);
+      if (r.nu)
+        seen.nu = r.nu[0];
+    }
     utl_free(s);
   }
   return 1;
@@ -131,6 +172,57 @@ no_surface_remesh(int, int, float *, float *, int)
   return 1;
 }
 
+// The boundary-element factors of the same crack and load: the bundled penny's job run by the
+// headless run with our own direct solver, the front's points and K_I by displacement
+// correlation read from the result file it keeps.
+struct BemFront {
+  std::vector<GeoPoint> pts;
+  std::vector<double> ki;
+};
+
+void
+read_section(std::istream &in, const std::string &name, int columns, std::vector<double> *out)
+{
+  std::string line;
+  while (std::getline(in, line) && line.rfind("-1 " + name, 0) != 0) {
+  }
+  while (std::getline(in, line) && line.rfind("-1 END", 0) != 0) {
+    if (line.empty() || line[0] == '#')
+      continue;
+    std::istringstream words(line);
+    for (int c = 0; c < columns; c++) {
+      double v = 0;
+      if (words >> v)
+        out->push_back(v);
+    }
+  }
+}
+
+void
+run_bem_penny(const fs::path &dir, BemFront *front)
+{
+  fs::create_directories(dir);
+  for (const char *name : {"penny.job", "penny.dat"})
+    fs::copy_file(fs::path(GBL_EXAMPLES_DIR) / name, dir / name);
+  gbl_tul_write((dir / "penny.job").string(),
+                gbl_tul_read((dir / "penny.job").string()) + "save_info yes\n");
+  const fs::path back = fs::current_path();
+  fs::current_path(dir);
+  std::string out;
+  const int status = gbl_tul_solver({GBL_FR_RUN, "penny.job"}, &out);
+  fs::current_path(back);
+  ASSERT_EQ(status, 0) << out;
+  std::ifstream in(dir / "penny_STEP_1_STEP_01_lc_01_DCor_crk_0_frt_0.info");
+  ASSERT_TRUE(in.good()) << out;
+  std::vector<double> xyz;
+  read_section(in, "FRTCOORD", 3, &xyz);
+  read_section(in, "MISIF", 1, &front->ki);
+  ASSERT_EQ(xyz.size(), 3 * front->ki.size());
+  ASSERT_GE(front->ki.size(), 9u);
+  for (size_t i = 0; i < front->ki.size(); i++)
+    front->pts.push_back(GeoPoint{float(xyz[3 * i]), float(xyz[3 * i + 1]), float(xyz[3 * i + 2])});
+}
+
 class GblFemPenny : public ::GblTul {
 protected:
   void SetUp() override
@@ -169,21 +261,40 @@ protected:
     GblTul::TearDown();
   }
 
-  // The bundled penny: the block [-5, 5]^3 with the penny of radius 1 in the plane z = 0, its
-  // top and bottom pulled apart by sigma and three bottom corners holding it against rigid motion.
-  static void build_penny(float tube_radius)
+  // The bundled penny: the block [-5, 5]^3 with the penny of radius 1 in the plane z = 0 under
+  // a remote uniaxial tension sigma along (0, cos beta, sin beta), beta the angle between the
+  // load and the crack plane: the faces z = +-5 and y = +-5 carry the tractions of the uniform
+  // stress sigma t t (at beta = 90 degrees the top and bottom alone, pulled apart by sigma), and
+  // three bottom corners hold the block against rigid motion.
+  static void build_penny(float tube_radius, double beta = kPi / 2, bool tilt = false)
   {
-    const std::string text = gbl_tul_read(std::string(GBL_EXAMPLES_DIR) + "/penny.dat");
+    std::string text = gbl_tul_read(std::string(GBL_EXAMPLES_DIR) + "/penny.dat");
     ASSERT_FALSE(text.empty());
+    if (tilt) {
+      const size_t at = text.find("penny 10\n");
+      ASSERT_NE(at, std::string::npos);
+      text = text.substr(0, at) +
+             "penny 10\n0 0 0\n1 0 0\n0 0.70710678 0.70710678\n-1 0 0\n0 -0.70710678 "
+             "-0.70710678\nEND -1\n";
+    }
     std::string out;
     ASSERT_EQ(gbl_tul_read_geom(text, &out), 1) << out;
     gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
-    for (float side : {-5.0f, 5.0f}) {
-      std::vector<Face *> faces = gbl_tul_faces_on(2, side);
-      ASSERT_EQ(faces.size(), 1u) << side;
-      gasFaceBCs r = gbl_tul_free_face();
-      r.unif_val[2] = float(side > 0 ? kSigma : -kSigma);
-      gbl_tul_give_face(faces[0], r);
+    const double ty = std::cos(beta), tz = std::sin(beta);
+    for (int axis : {1, 2}) {
+      const double along = axis == 2 ? tz : ty;
+      if (std::fabs(along) < 1e-9)
+        continue;
+      for (float side : {-5.0f, 5.0f}) {
+        std::vector<Face *> faces = gbl_tul_faces_on(axis, side);
+        ASSERT_EQ(faces.size(), 1u) << axis << " " << side;
+        gasFaceBCs r = gbl_tul_free_face();
+        const double s = (side > 0 ? kSigma : -kSigma) * along;
+        if (std::fabs(ty) > 1e-9)
+          r.unif_val[1] = float(s * ty);
+        r.unif_val[2] = float(s * tz);
+        gbl_tul_give_face(faces[0], r);
+      }
     }
     struct Hold {
       float x, y, z;
@@ -305,6 +416,117 @@ TEST_F(GblFemPenny, CalculixFactorsMatchTheClosedForm)
   const size_t at = log.find("Total CalculiX Time");
   if (at != std::string::npos)
     std::printf("penny: %s\n", log.substr(at, log.find('\n', at) - at).c_str());
+
+  // The boundary-element K_I of the same crack and load at the same front points, point by
+  // point where the crack keeps its values: within 3 %.
+  ASSERT_EQ(seen.pts.size(), seen.sifs.size());
+  BemFront bem;
+  ASSERT_NO_FATAL_FAILURE(run_bem_penny(dir_ / "bem", &bem));
+  double worst_bem = 0;
+  for (size_t i = 0; i < seen.pts.size(); i++) {
+    SCOPED_TRACE("front point " + std::to_string(i));
+    const GeoPoint &p = seen.pts[i];
+    size_t near = 0;
+    double best = 1e30;
+    for (size_t j = 0; j < bem.pts.size(); j++) {
+      const double d = std::hypot(p.x - bem.pts[j].x, p.y - bem.pts[j].y, p.z - bem.pts[j].z);
+      if (d < best)
+        best = d, near = j;
+    }
+    ASSERT_LT(best, 0.02);
+    const double fem = seen.sifs[i].mode[0], be = bem.ki[near];
+    worst_bem = std::fmax(worst_bem, std::fabs(fem - be) / be);
+    EXPECT_NEAR(fem, be, 0.03 * be) << "boundary-element point " << near;
+  }
+  std::printf("penny: worst K_I difference to the boundary-element K_I %.2f%%\n", 100 * worst_bem);
+}
+
+// The penny inclined at 45 degrees to a remote uniaxial tension sigma along the unit vector t,
+// the crack's unit normal n, beta the angle between the load and the crack plane (n . t =
+// sin beta): the crack plane carries the normal stress sigma sin^2 b and the shear tau = sigma
+// sin b cos b. For a penny of radius a in an infinite body (Kassir and Sih, 1966; Tada, Paris
+// and Irwin, The Stress Analysis of Cracks Handbook, penny-shaped crack under uniform shear):
+//   K_I   = 2 / pi sigma sin^2 b sqrt(pi a),
+//   K_II  = 4 / (pi (2 - nu)) tau sqrt(pi a) cos theta,
+//   K_III = 4 (1 - nu) / (pi (2 - nu)) tau sqrt(pi a) sin theta,
+// theta measured round the front from the shear's direction. Their signs are those of the local
+// shear stresses in the frame at the front point: x the outward normal r of the front in the
+// crack plane, y = +-n with the main crack side on -y, z = x cross y; so K_II = c2 sigma (x .
+// t)(y . t) and K_III = c3 sigma (y . t)(z . t), c2 and c3 the factors of tau above. Each factor
+// within 5 % of its largest closed-form value. Two ways to the same angle: the penny turned
+// 45 degrees about x under the bundled tension of the faces z = +-5, and the flat penny under
+// the tension along (0, 1, 1) / sqrt 2, the faces z = +-5 and y = +-5 carrying its tractions.
+TEST_F(GblFemPenny, InclinedPennyMatchesTheClosedForms)
+{
+  const double c = std::sqrt(0.5);
+  struct Case {
+    const char *name;
+    bool tilt;
+    double beta; ///< of the load against the plane z = 0
+    double n[3], t[3];
+  };
+  const Case cases[] = {
+      {"penny turned about x", true, kPi / 2, {0, -c, c}, {0, 0, 1}},
+      {"tension along (0, 1, 1)", false, kPi / 4, {0, 0, 1}, {0, c, c}},
+  };
+  for (const Case &cs : cases) {
+    SCOPED_TRACE(cs.name);
+    if (&cs != cases) {
+      TearDown();
+      SetUp();
+    }
+    ASSERT_NO_FATAL_FAILURE(build_penny(0.2f, cs.beta, cs.tilt));
+    ASSERT_NO_FATAL_FAILURE(set_loop(1, 1));
+    GblAutoFemStages *st = gbl_auto_fem_stages();
+    st->grow = factors_at_growth;
+    st->remesh_fem = keep_mesh;
+    st->remesh_tul = no_surface_remesh;
+    testing::internal::CaptureStdout();
+    const int r = gbl_auto_RunFEM();
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(r, 1) << out;
+    ASSERT_EQ(seen.mint, 1) << out;
+    ASSERT_GE(seen.sifs.size(), 9u);
+    ASSERT_EQ(seen.pts.size(), seen.sifs.size());
+    ASSERT_GT(seen.nu, 0.0);
+    auto dot = [](const double *u, const double *v) {
+      return u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+    };
+    const double side = dot(seen.main_side, cs.n);
+    ASSERT_GT(std::fabs(side), 1e-3);
+    const double nu = seen.nu, root = std::sqrt(kPi * 1.0), nt = dot(cs.n, cs.t);
+    const double c2 = 4 / (kPi * (2 - nu)) * root, c3 = 4 * (1 - nu) / (kPi * (2 - nu)) * root;
+    const double tau = kSigma * nt * std::sqrt(1 - nt * nt);
+    const double peak[3] = {2 / kPi * kSigma * nt * nt * root, c2 * tau, c3 * tau};
+    double worst[3] = {0, 0, 0};
+    for (size_t i = 0; i < seen.sifs.size(); i++) {
+      SCOPED_TRACE("front point " + std::to_string(i));
+      const double p[3] = {seen.pts[i].x, seen.pts[i].y, seen.pts[i].z};
+      const double pn = dot(p, cs.n);
+      double x[3], y[3], z[3];
+      for (int k = 0; k < 3; k++)
+        x[k] = p[k] - pn * cs.n[k], y[k] = (side > 0 ? -1 : 1) * cs.n[k];
+      const double rho = std::sqrt(dot(x, x));
+      ASSERT_GT(rho, 0.5);
+      for (double &v : x)
+        v /= rho;
+      z[0] = x[1] * y[2] - x[2] * y[1], z[1] = x[2] * y[0] - x[0] * y[2],
+      z[2] = x[0] * y[1] - x[1] * y[0];
+      const double want[3] = {peak[0], c2 * kSigma * dot(x, cs.t) * dot(y, cs.t),
+                              c3 * kSigma * dot(y, cs.t) * dot(z, cs.t)};
+      const SifVec &k = seen.sifs[i];
+      if (std::getenv("GBL_PENNY_TABLE"))
+        std::printf("%2zu (%6.3f %6.3f %6.3f) %8.3f %8.3f %8.3f   %8.3f %8.3f %8.3f\n", i, p[0],
+                    p[1], p[2], k.mode[0], k.mode[1], k.mode[2], want[0], want[1], want[2]);
+      for (int m = 0; m < 3; m++) {
+        worst[m] = std::fmax(worst[m], std::fabs(k.mode[m] - want[m]) / peak[m]);
+        EXPECT_NEAR(k.mode[m], want[m], 0.05 * peak[m]) << "mode " << m + 1;
+      }
+    }
+    std::printf("inclined penny, %s: nu %.3f, %d nodes, worst errors K_I %.2f%%, K_II %.2f%%, "
+                "K_III %.2f%% of their largest values\n",
+                cs.name, nu, seen.nodes, 100 * worst[0], 100 * worst[1], 100 * worst[2]);
+  }
 }
 
 // Three steps of growth by the loop with CalculiX and the real remeshing: the old tube is taken
@@ -313,7 +535,8 @@ TEST_F(GblFemPenny, CalculixFactorsMatchTheClosedForm)
 // uniform front the maximum), here longer than the tube radius (0.25 against 0.2; the steps
 // shorter than it are the next test's). The first two steps' factors are within 3 % (2.5 % and
 // 2.7 % at worst). The third front, of radius 1.5 on the 24 elements of the first, has elements
-// four times as long as the tube radius and is low by up to 5.6 %: it is held to 6 %.
+// about twice as long as the tube radius (the tube builder warns past 1.3) and is low by up to
+// 6.4 %, the values of every front node at that node: it is held to 7 %.
 TEST_F(GblFemPenny, ThreeStepsGrowTheRadiusByTheMaximumExtension)
 {
   ASSERT_NO_FATAL_FAILURE(build_penny(0.2f));
@@ -338,7 +561,7 @@ TEST_F(GblFemPenny, ThreeStepsGrowTheRadiusByTheMaximumExtension)
     double worst = 0;
     for (const SifVec &v : st.sifs) {
       worst = std::fmax(worst, std::fabs(v.mode[0] - exact) / exact);
-      EXPECT_NEAR(v.mode[0], exact, (k < 2 ? 0.03 : 0.06) * exact);
+      EXPECT_NEAR(v.mode[0], exact, (k < 2 ? 0.03 : 0.07) * exact);
     }
     const double next = k + 1 < steps_seen.size() ? steps_seen[k + 1].radius : final_radius;
     EXPECT_NEAR(next - st.radius, max_da, 0.05 * max_da);

@@ -261,6 +261,74 @@ TEST(TrnAnsysCdb, TractionSplitsIntoNormalPressureAndTangentialForces)
   }
 }
 
+// The tangential part of a uniform traction on a quadratic face goes to the face's nodes as the
+// integrals of its shape functions: on a six-node triangle the corners take nothing and the
+// mid-side nodes a third of the force each; on an eight-node square the corners take -1/12
+// and the mid-side nodes 1/3. Loaded at its corners alone such a face bends the elements
+// under it.
+TEST(TrnAnsysCdb, QuadraticFacesTakeTheirConsistentNodalForces)
+{
+  struct Case {
+    const char *kind;
+    std::vector<std::array<double, 3>> xyz;
+    double area;
+    std::vector<std::pair<int, double>> share; ///< neutral node, share of the force
+  } cases[] = {
+      {"Tet2I",
+       {{0, 0, 0},
+        {1, 0, 0},
+        {0, 1, 0},
+        {0, 0, 1},
+        {.5, 0, 0},
+        {.5, .5, 0},
+        {0, .5, 0},
+        {0, 0, .5},
+        {.5, 0, .5},
+        {0, .5, .5}},
+       0.5,
+       {{0, 0}, {1, 0}, {2, 0}, {4, 1.0 / 3}, {5, 1.0 / 3}, {6, 1.0 / 3}}},
+      {"SurfQuad2I",
+       {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}, {0, 2, 0}, {0, 1, 0}},
+       4.0,
+       {{0, -1.0 / 12},
+        {2, -1.0 / 12},
+        {4, -1.0 / 12},
+        {6, -1.0 / 12},
+        {1, 1.0 / 3},
+        {3, 1.0 / 3},
+        {5, 1.0 / 3},
+        {7, 1.0 / 3}}},
+  };
+  const double t[3] = {1.0, 2.0, 3.0}, tt[3] = {1.0, 2.0, 0.0};
+  TrnTempDir dir;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.kind);
+    trn_write_file(dir.path("one.fem"), one_element_fem(c.kind, c.xyz, 0, t));
+    int result = 0;
+    const std::string deck = convert(dir, dir.path("one.fem"), "", -1, -1, &result);
+    ASSERT_EQ(result, 1);
+    std::map<int, std::array<double, 3>> at;
+    for (const std::string &line : trn_lines(deck)) {
+      int node = 0;
+      char lab = 0;
+      double v = 0;
+      if (std::sscanf(line.c_str(), "F,%d,F%c,%lg", &node, &lab, &v) == 3)
+        at[node - 1][size_t(lab - 'X')] += v;
+    }
+    double sum[3] = {0, 0, 0};
+    for (const auto &n : at)
+      for (int a = 0; a < 3; ++a)
+        sum[a] += n.second[size_t(a)];
+    for (const auto &[node, share] : c.share)
+      for (int a = 0; a < 3; ++a)
+        EXPECT_NEAR(at.count(node) ? at[node][size_t(a)] : 0.0, tt[a] * c.area * share, 1e-5)
+            << "node " << node << " component " << a;
+    // The whole force, within the six digits of the deck's values.
+    for (int a = 0; a < 3; ++a)
+      EXPECT_NEAR(sum[a], tt[a] * c.area, 1e-4) << "component " << a;
+  }
+}
+
 TEST(TrnAnsysCdb, DamagedFilesAreRefused)
 {
   const std::string cnt = "#CNT\n2 1 0 0\n";
