@@ -292,8 +292,8 @@ cd_xyz_bc(int element, int position, const int codes[3], const double values[3])
 // a crack front is refused. Such an element stretches the front's square-root field over a side
 // many times the front ring's width: on the symmetric penny with 0.03-wide front rings, the
 // symmetry planes' first row raised from 10 to 30 times that width keeps the opening within
-// 0.9 %, while 43 times gives 1.4 % and 97 times 2.4 %, and a finer crack beside the same coarse
-// planes does not bring it back.
+// 1 % (0.74 % at 30 times), while 43 times gives 1.4 % and 97 times 2.4 %, and a finer crack
+// beside the same coarse planes does not bring it back.
 constexpr double FRONT_ELEMENT_RATIO = 30.0;
 
 namespace {
