@@ -777,12 +777,10 @@ ce_uv_to_xyz_taylor_tang(const double uv[2],
     g1[k] = degenerate ? 0.0 : (b2 * nu[k] - a2 * nv[k]) / det;
     g2[k] = degenerate ? 0.0 : (-b1 * nu[k] + a1 * nv[k]) / det;
   }
-  if (!degenerate)
-    return 1;
-  FILE *out = tul_output();
-  fprintf(out, " ce_uv_to_xyz_Taylor_tang: \n");
-  fprintf(out, " Warning: zero length tangent vectors\n");
-  return 0;
+  // Where a tangent vanishes with the frame formed (a front node of a quarter-point element,
+  // where the in-plane gradient is unbounded) the gradients stay zero without a word; where the
+  // frame could not be formed the zero normal was named once in one line by ce_uv_to_q.
+  return degenerate ? 0 : 1;
 }
 
 int

@@ -160,6 +160,7 @@ process_commands(const TulArgs *args)
   if (args->element_order == 103)
     quadratic_front_elements();
 
+  cd_check_front_elements();
   // Counted errors of the model stop the run before any equation is built.
   halt_if_errors();
 

@@ -3,11 +3,14 @@
 #include "model/cd_mesh.h"
 
 #include "base/tul_error.h"
+#include "element/ce_geometry.h"
 #include "model/cd_domain.h"
+#include "model/ce_element.h"
 #include "model/fs_flex.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -283,6 +286,82 @@ cd_xyz_bc(int element, int position, const int codes[3], const double values[3])
 {
   for (int a = 0; a < 3; a++)
     cd_simple_bc(element, position, a + 1, codes[a], values[a]);
+}
+
+// Above this ratio of its longest side to its shortest an element with a quarter point next to
+// a crack front is refused. Such an element stretches the front's square-root field over a side
+// many times the front ring's width: on the symmetric penny with 0.03-wide front rings, the
+// symmetry planes' first row raised from 10 to 30 times that width keeps the opening within
+// 1 % (0.74 % at 30 times), while 43 times gives 1.4 % and 97 times 2.4 %, and a finer crack
+// beside the same coarse planes does not bring it back.
+constexpr double FRONT_ELEMENT_RATIO = 30.0;
+
+namespace {
+
+// Whether a mid-side node of element e lies where the element set-up takes it for a quarter
+// point (within the detection fraction of a corner of its side).
+bool
+has_quarter_point(int e, const CeKindTable &t)
+{
+  const CeGeometry &g = *ce_geometry();
+  if (!g.quarter_flag || g.quarter_place == 0.5)
+    return false;
+  for (int side = 0; side < t.edges; side++) {
+    const int mid = t.midside[side];
+    if (mid == 0)
+      continue;
+    const double *a = mesh.xyz[mesh.nodes[e][t.corners[side] - 1]];
+    const double *b = mesh.xyz[mesh.nodes[e][t.corners[side + 1] - 1]];
+    const double *m = mesh.xyz[mesh.nodes[e][mid - 1]];
+    double ab = 0.0, am = 0.0;
+    for (int i = 0; i < 3; i++) {
+      ab += (b[i] - a[i]) * (b[i] - a[i]);
+      am += (m[i] - a[i]) * (b[i] - a[i]);
+    }
+    if (!(ab > 0.0))
+      continue;
+    const double s = std::clamp(am / ab, 0.0, 1.0);
+    if (s < g.quarter_detect || s > 1.0 - g.quarter_detect)
+      return true;
+  }
+  return false;
+}
+
+} // namespace
+
+void
+cd_check_front_elements(void)
+{
+  for (int e = 1; e <= mesh.element_count; e++) {
+    const int n = mesh.node_counts[e];
+    if (!element_in_use(e) || (n != 6 && n != 8))
+      continue;
+    int kind, variant, count;
+    et_unpack(mesh.type_code[e], &kind, &variant, &count);
+    const CeKindTable *t = ce_kind_table(kind);
+    if (!t || t->nodes != n)
+      continue;
+    bool valid = true;
+    for (int k = 0; k < n; k++)
+      valid = valid && valid_node(mesh.nodes[e][k]);
+    if (!valid || !has_quarter_point(e, *t))
+      continue;
+    double xyz[CE_MAX_NODES][3];
+    for (int k = 0; k < n; k++)
+      for (int i = 0; i < 3; i++)
+        xyz[k][i] = mesh.xyz[mesh.nodes[e][k]][i];
+    double largest = 0.0, smallest = 0.0;
+    element_sizes(xyz, &kind, &largest, &smallest);
+    const double ratio = smallest > 0.0 ? largest / smallest : HUGE_VAL;
+    if (!(ratio > FRONT_ELEMENT_RATIO))
+      continue;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "element %d next to a crack front (quarter points) has sides of ratio %.4g "
+                  "(longest over shortest), above %g: mesh the front's neighbourhood finer",
+                  e, ratio, FRONT_ELEMENT_RATIO);
+    mark_error_s(text);
+  }
 }
 
 void

@@ -91,6 +91,11 @@ int cd_test_element(int element, int mode);
 void cd_linear_elements(int (*test)(int element, int mode), int mode);
 /// Every quadratic element becomes linear.
 void all_elements_linear(void);
+/// Counts an error, naming the element and its ratio, for every element next to a crack front
+/// (a mid-side node the element set-up takes for a quarter point) whose longest side is more
+/// than 30 times its shortest. Run on the elements as they will be solved (after the order
+/// of the run is applied).
+void cd_check_front_elements(void);
 /// Quadratic elements stay on the crack (faces and front, quarter points at the front), all
 /// others become linear.
 void quadratic_front_elements(void);

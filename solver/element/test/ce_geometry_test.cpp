@@ -483,6 +483,13 @@ TEST_F(CeGeometryTest, QuarterPointNodesTakeTheLimitingNormalQuietly)
           EXPECT_EQ(ce_uv_to_q(uv, x, xu, xv, n, nu, nv, frame), 1) << where;
         });
         EXPECT_EQ(out, "") << where;
+        // The in-plane gradient there is unbounded: whatever the Taylor table takes, no warning.
+        out = captured([&] {
+          double table[24], tu[3], tv[3], tframe[9];
+          const int ld = 8;
+          ce_uv_to_xyz_taylor_tang(uv, x, tframe, tu, tv, table, &ld);
+        });
+        EXPECT_EQ(out, "") << where;
         EXPECT_LT(jac, 1e-12) << where; // the map's Jacobian does vanish there
         // The limit: the normals inside converge to it linearly in the distance.
         double inside[3];
@@ -567,9 +574,8 @@ TEST_F(CeGeometryTest, DegenerateElementsWarnAndGoOn)
     EXPECT_NEAR(table[0], 0.2, 1e-15);
     EXPECT_EQ(table[8], 0.0);
   });
-  EXPECT_NE(out.find(" ce_uv_to_xyz_Taylor_tang: \n Warning: zero length tangent vectors\n"),
-            std::string::npos)
-      << out;
+  // Named already by the set-up's zero normal: no further line.
+  EXPECT_EQ(out, "");
 }
 
 } // namespace

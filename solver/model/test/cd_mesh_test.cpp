@@ -540,6 +540,68 @@ finish_too_many_uses()
   exit(0);
 }
 
+TEST(CdMesh, FrontElementsOfLargeSideRatioAreRefused)
+{
+  // A w x 1 Q8 whose sides 2 and 4 carry their mid-side nodes at the fraction f from their
+  // first corner (0.25: quarter points next to side 1, the front), or a T6 whose two sides from
+  // corner 1 carry quarter points next to it, w long against a third side of length 1.
+  const struct {
+    const char *name;
+    bool triangle;
+    double w, f;
+    bool refused;
+  } cases[] = {
+      {"quarter points, ratio 30", false, 30.0, 0.25, false},
+      {"quarter points, ratio 31", false, 31.0, 0.25, true},
+      {"quarter points on the far side", false, 31.0, 0.75, true},
+      {"mid-side nodes in the middle, ratio 100", false, 100.0, 0.5, false},
+      {"triangle, ratio 20", true, 20.0, 0.25, false},
+      {"triangle, ratio 44", true, 44.0, 0.25, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    captured([&] {
+      cd_clear_domain(1);
+      if (c.triangle) {
+        // Corner 1 at the origin, corners 2 and 3 w away at a distance of 1 from each other.
+        const double y = 0.5, x = std::sqrt(c.w * c.w - y * y);
+        add_node(1, 0, 0, 0);
+        add_node(2, x, -y, 0);
+        add_node(3, x, y, 0);
+        add_node(4, c.f * x, -c.f * y, 0);
+        add_node(5, x, 0, 0);
+        add_node(6, c.f * x, c.f * y, 0);
+        add_element(7, {1, 2, 3, 4, 5, 6});
+      } else {
+        add_node(1, 0, 0, 0);
+        add_node(2, 0, 1, 0);
+        add_node(3, c.w, 1, 0);
+        add_node(4, c.w, 0, 0);
+        add_node(5, 0, 0.5, 0);
+        add_node(6, c.f * c.w, 1, 0);
+        add_node(7, c.w, 0.5, 0);
+        add_node(8, c.f * c.w, 0, 0);
+        add_element(7, {1, 2, 3, 4, 5, 6, 7, 8});
+      }
+    });
+    finish();
+    const int before = error_count();
+    const std::string text = captured([] { cd_check_front_elements(); });
+    EXPECT_EQ(error_count() - before, c.refused ? 1 : 0);
+    if (c.refused) {
+      char ratio[32];
+      std::snprintf(ratio, sizeof ratio, "%.4g", c.w);
+      EXPECT_EQ(text, std::string(" ERROR: element 7 next to a crack front (quarter points) has "
+                                  "sides of ratio ") +
+                          ratio +
+                          " (longest over shortest), above 30: mesh the front's "
+                          "neighbourhood finer\n");
+    } else {
+      EXPECT_EQ(text, "");
+    }
+  }
+}
+
 TEST(CdMesh, TooManyNodeUsesHalts)
 {
   // The count in the banner is this model's alone: the child re-executes the binary instead

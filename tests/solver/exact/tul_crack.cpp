@@ -6,7 +6,8 @@
 //   tul_crack compare <solver> <problem> [solver words...]
 //
 // problem: penny_sym, penny_pair, through (optionally with ":noise" for coordinates perturbed
-// by a relative 1e-15; the pennies with "/<n>" for n sectors per quarter in place of 6). "run"
+// by a relative 1e-15; the pennies with "/<n>" for n sectors per quarter in place of 6, and with
+// "+<h>" the first row of the walls (symmetry planes and cylinder) h high in one element). "run"
 // requires the half opening at every crack-face node with r <= 0.9 within the tolerance of the
 // closed form (Sneddon's for the penny crack, Griffith's for the through crack), relative to the
 // local value; on quadratic penny decks (quarter points at the front) it reports K_I from the front
@@ -90,6 +91,18 @@ make_deck(std::string problem, bool quad, int sectors)
   const bool noisy = problem.size() > 6 && problem.substr(problem.size() - 6) == ":noise";
   if (noisy)
     problem = problem.substr(0, problem.size() - 6);
+  // "penny_sym+0.9": the walls' first row 0.9 high.
+  double rise = 0.0;
+  const size_t plus = problem.find('+');
+  if (plus != std::string::npos) {
+    rise = atof(problem.c_str() + plus + 1);
+    problem = problem.substr(0, plus);
+    if (!(rise > 0.0 && rise < 2.6)) {
+      fprintf(stderr,
+              "tul_crack: the walls' first row must rise by more than 0 and less than 2.6\n");
+      exit(2);
+    }
+  }
   // "penny_sym/12": the penny with 12 sectors per quarter in place of the default.
   const size_t slash = problem.find('/');
   if (slash != std::string::npos) {
@@ -97,7 +110,7 @@ make_deck(std::string problem, bool quad, int sectors)
     problem = problem.substr(0, slash);
   }
   CrackDeck d = problem == "through" ? through_deck(quad)
-                                     : penny_deck(problem == "penny_pair", quad, sectors);
+                                     : penny_deck(problem == "penny_pair", quad, sectors, rise);
   if (noisy)
     add_noise(d.mesh, 1e-15);
   return d;

@@ -153,7 +153,7 @@ polar(double r, double theta, double z)
 
 // The penny decks. Radii of the rings: inside the crack, then out to the cylinder.
 [[maybe_unused]] CrackDeck
-penny_deck(bool pair, bool quadratic, int sectors)
+penny_deck(bool pair, bool quadratic, int sectors, double rise = 0.0)
 {
   CrackDeck d;
   d.problem = pair ? "penny_pair" : "penny_sym";
@@ -165,7 +165,11 @@ penny_deck(bool pair, bool quadratic, int sectors)
   const double a = crack_radius;
   const std::vector<double> radii = {0.0,  0.5, 0.8, 0.92, 0.97, 1.0, 1.03,
                                      1.08, 1.2, 1.5, 2.2,  3.4,  5.0};
-  const std::vector<double> zs = {0.0, 0.3, 0.7, 1.4, 2.6, 5.0};
+  // rise > 0: the walls' first row rises to that height in one element (then 2.6 and 5), so
+  // that the wall elements at the front are rise / 0.03 times as tall as the front rings are
+  // wide.
+  const std::vector<double> zs = rise > 0.0 ? std::vector<double>{0.0, rise, 2.6, 5.0}
+                                            : std::vector<double>{0.0, 0.3, 0.7, 1.4, 2.6, 5.0};
   const double R = radii.back(), H = zs.back();
   const double half_pi = 2.0 * std::atan(1.0);
   std::vector<double> th(sectors + 1);
