@@ -106,7 +106,7 @@ arc_crack(double x0, double y0, double a0, double a1, int n)
 
 struct Case {
   const char *what;
-  std::string geometry; ///< the records after the box's
+  std::string geometry; ///< the geometry file without its end record
   const char *element;  ///< "tri" or "quad"
   const char *sizes;    ///< the job's size lines
 };
