@@ -211,7 +211,7 @@ TEST_P(Msh3DGeneration, FillsTheSurfaceWithAValidMeshTwiceAlike)
   if (std::getenv("KELVO_MESH_STATS"))
     std::printf("%s: %zu faces, %zu nodes -> %zu tets, %zu nodes\n", GetParam().name,
                 s.faces.size(), s.nodes.size(), r.tets.size(), r.nodes.size());
-  expect_valid_mesh(s, r);
+  ASSERT_NO_FATAL_FAILURE(expect_valid_mesh(s, r)); // a failed run leaves no nodes to measure
   double least = 0;
   int poor = 0;
   dihedral_figures(r, &least, &poor);
@@ -278,7 +278,7 @@ TEST_P(Msh3DCracked, FillsTheSurfaceWithAValidMeshFreeOfSlivers)
   Surface s = read_surface(std::string(MSH3D_TEST_DATA) + "/" + GetParam().file);
   ASSERT_FALSE(s.nodes.empty() || s.faces.empty()) << GetParam().file;
   Result r = mesh(s, nullptr, 0, 0.4, 5e-6);
-  expect_valid_mesh(s, r);
+  ASSERT_NO_FATAL_FAILURE(expect_valid_mesh(s, r)); // a failed run leaves no nodes to measure
   double least = 0;
   int poor = 0;
   dihedral_figures(r, &least, &poor);
