@@ -375,28 +375,47 @@ DM_add_to_coffs(DmSplit *dm, int count, const int *eqns, const int *dofs, const 
   }
 }
 
+namespace {
+
+// Coefficients resolved to dense entries on their way to a manager without an in-core matrix:
+// handed over in one batch per block, in the order they were resolved.
+struct StagedCoefficients {
+  std::vector<int> rows, cols;
+  std::vector<double> values;
+  void add(int row, int col, double value)
+  {
+    rows.push_back(row);
+    cols.push_back(col);
+    values.push_back(value);
+  }
+  void hand_over()
+  {
+    if (!rows.empty())
+      mm_add_to_coefficients(int(rows.size()), rows.data(), cols.data(), values.data());
+    rows.clear();
+    cols.clear();
+    values.clear();
+  }
+};
+
+thread_local StagedCoefficients t_staged;
+
+// The additions of DM_add_to_block for resolved rows (dense ids row[0..rows-1] below order):
+// column after column and in each column row after row. add(col, row, v) takes an entry of a
+// column below order.
+template <typename Add>
 void
-DM_add_to_block(
-    DmSplit *dm, int rows, const int *eqns, int cols, const int *dofs, const double *values)
+add_block_resolved(DmSplit *dm,
+                   int rows,
+                   const int *eqns,
+                   const int *row,
+                   int cols,
+                   const int *dofs,
+                   const double *values,
+                   int order,
+                   Add add)
 {
-  constexpr int most_rows = 8;
-  int order = 0;
-  double *a = dm->state == 1 && rows <= most_rows ? mm_columns(&order) : nullptr;
-  const int eqn_end = std::min(dm->eqn_count, dm->map_size);
   const int dof_end = std::min(dm->dof_count, dm->map_size);
-  int row[most_rows];
-  for (int i = 0; a && i < rows; i++) {
-    row[i] = eqns[i] >= 1 && eqns[i] <= eqn_end ? dm->eqn_map[eqns[i]] : -1;
-    if (row[i] < 0 || row[i] >= order)
-      a = nullptr;
-  }
-  if (!a) {
-    for (int j = 0; j < cols; j++)
-      for (int i = 0; i < rows; i++)
-        DM_add_to_coff(dm, eqns[i], dofs[j], values[i + rows * j]);
-    return;
-  }
-  // The rows and each column resolved once; the additions of DM_add_to_coff in their order.
   double *rhs = mm_case_values(dm->transformation_case);
   for (int j = 0; j < cols; j++) {
     const int dof = dofs[j];
@@ -408,9 +427,8 @@ DM_add_to_block(
     }
     const int col = dm->dof_map[dof];
     if (col >= 0 && col < order) {
-      double *column = a + size_t(col) * size_t(order);
       for (int i = 0; i < rows; i++)
-        column[row[i]] += v[i];
+        add(col, row[i], v[i]);
       continue;
     }
     if (col >= 0) {
@@ -435,7 +453,7 @@ DM_add_to_block(
           continue;
         }
         if (c < order)
-          a[size_t(c) * size_t(order) + size_t(row[i])] += e;
+          add(c, row[i], e);
         else
           mm_add_to_coefficient(row[i], c, e);
       }
@@ -445,6 +463,46 @@ DM_add_to_block(
         mm_add_to_case(dm->transformation_case, row[i], -value * particular);
     }
   }
+}
+
+} // namespace
+
+void
+DM_add_to_block(
+    DmSplit *dm, int rows, const int *eqns, int cols, const int *dofs, const double *values)
+{
+  constexpr int most_rows = 8;
+  int order = 0;
+  double *a = dm->state == 1 && rows <= most_rows ? mm_columns(&order) : nullptr;
+  // Without an in-core matrix the entries are resolved alike and handed over in one batch.
+  const bool staged = !a && dm->state == 1 && rows <= most_rows && (order = mm_order()) > 0;
+  const int eqn_end = std::min(dm->eqn_count, dm->map_size);
+  int row[most_rows];
+  bool resolved = a || staged;
+  for (int i = 0; resolved && i < rows; i++) {
+    row[i] = eqns[i] >= 1 && eqns[i] <= eqn_end ? dm->eqn_map[eqns[i]] : -1;
+    if (row[i] < 0 || row[i] >= order)
+      resolved = false;
+  }
+  if (!resolved) {
+    for (int j = 0; j < cols; j++)
+      for (int i = 0; i < rows; i++)
+        DM_add_to_coff(dm, eqns[i], dofs[j], values[i + rows * j]);
+    return;
+  }
+  // The rows and each column resolved once; the additions of DM_add_to_coff in their order.
+  if (a) {
+    add_block_resolved(dm, rows, eqns, row, cols, dofs, values, order, [&](int c, int r, double v) {
+      a[size_t(c) * size_t(order) + size_t(r)] += v;
+    });
+    return;
+  }
+  // The block's entries reach the manager together, in the order resolved; only the error
+  // paths (a dof outside the system, a column beyond the order) report on the way.
+  StagedCoefficients &staged_entries = t_staged;
+  add_block_resolved(dm, rows, eqns, row, cols, dofs, values, order,
+                     [&](int c, int r, double v) { staged_entries.add(r, c, v); });
+  staged_entries.hand_over();
 }
 
 int

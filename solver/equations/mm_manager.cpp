@@ -113,6 +113,24 @@ mm_add_to_coefficient(int i, int j, double v)
 }
 
 int
+mm_order(void)
+{
+  return g_mm.order;
+}
+
+void
+mm_add_to_coefficients(int count, const int *rows, const int *cols, const double *values)
+{
+  for (int k = 0; k < count; k++) {
+    if (!equation_ok(rows[k]) || !equation_ok(cols[k])) {
+      mm_add_to_coefficient(rows[k], cols[k], values[k]);
+      continue;
+    }
+    mmb_add_coefficient(rows[k], cols[k], values[k]);
+  }
+}
+
+int
 mm_rows_apart(void)
 {
   return mmb_rows_apart();

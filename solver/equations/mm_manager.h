@@ -22,6 +22,11 @@ int mm_finish_setup(void);
 
 /// Adds v to entry (i, j). An index outside the system ends the run through the error halt.
 void mm_add_to_coefficient(int i, int j, double v);
+/// The order of the allocated system (0 before allocation).
+int mm_order(void);
+/// Adds values[k] to entry (rows[k], cols[k]) for k = 0 .. count - 1 in turn, as count calls of
+/// mm_add_to_coefficient would.
+void mm_add_to_coefficients(int count, const int *rows, const int *cols, const double *values);
 /// 1 when coefficients and case additions of distinct rows may come from several threads at
 /// once (the back end stores the matrix in memory); 0 when they must come from one thread.
 int mm_rows_apart(void);

@@ -196,14 +196,25 @@ part_range(int w, int part, int parts, int *lo, int *hi)
 }
 
 // The k reflectors in v applied to the w columns of c by the crew, each part on its own columns.
+// t, when given, holds their triangular factor already (k x k); else it is formed here.
 void
-apply_reflectors(
-    Crew &crew, const double *v, int k, int r0, int n, double *c, int w, const Workspace &ws)
+apply_reflectors(Crew &crew,
+                 const double *v,
+                 int k,
+                 int r0,
+                 int n,
+                 double *c,
+                 int w,
+                 const Workspace &ws,
+                 const double *t = nullptr)
 {
   if (w <= 0 || k <= 0)
     return;
-  if (k > 1)
-    block_factor(v, k, r0, n, ws.t, ws.vc);
+  if (!t) {
+    if (k > 1)
+      block_factor(v, k, r0, n, ws.t, ws.vc);
+    t = ws.t;
+  }
   // Parts narrower than a few columns cost more to hand out than they save.
   const int parts = std::max(1, std::min(crew.size(), w / 8));
   auto job = [&](int part) {
@@ -211,7 +222,7 @@ apply_reflectors(
       return;
     int lo, hi;
     part_range(w, part, parts, &lo, &hi);
-    apply_block(v, ws.t, k, r0, n, c + size_t(lo) * n, hi - lo, ws.w + size_t(lo) * kMaxBlock,
+    apply_block(v, t, k, r0, n, c + size_t(lo) * n, hi - lo, ws.w + size_t(lo) * kMaxBlock,
                 ws.s + lo);
   };
   if (parts == 1)
@@ -330,6 +341,14 @@ reduce(int n, double *diag, int *status)
     wanted = nb - 2 * kp;
   else
     kp = 1;
+  // The triangular factor of a group of earlier reflectors is the same for every later block:
+  // formed once and kept, kp x kp per group of kp columns (kp columns' worth in all), taken
+  // from the buffer.
+  const int groups = kp > 1 ? (n + kp - 1) / kp : 0;
+  if (groups > 0)
+    wanted -= kp;
+  std::vector<double> factors(size_t(groups) * size_t(kp) * size_t(kp));
+  std::vector<int> factor_width(size_t(groups), 0);
   auto *prior = static_cast<double *>(malloc(sizeof(double) * size_t(n) * size_t(2 * kp)));
   if (!prior && kp > 1) {
     kp = 1;
@@ -369,7 +388,16 @@ reduce(int n, double *diag, int *status)
       io.wait(next);
       if (j + kp < c)
         next = io.read(j + kp, std::min(kp, c - j - kp), priors[(g + 1) % 2]);
-      apply_reflectors(crew, priors[g % 2], k, j, n, buf, w, ws);
+      const double *t = nullptr;
+      if (k > 1 && g < groups) {
+        double *kept = factors.data() + size_t(g) * size_t(kp) * size_t(kp);
+        if (factor_width[size_t(g)] != k) {
+          block_factor(priors[g % 2], k, j, n, kept, ws.vc);
+          factor_width[size_t(g)] = k;
+        }
+        t = kept;
+      }
+      apply_reflectors(crew, priors[g % 2], k, j, n, buf, w, ws, t);
     }
     fprintf(out, "\n     Applying QR factorization within the buffer \n");
     for (int t0 = 0; t0 < w && *status == 0; t0 += kPanel) {

@@ -40,9 +40,9 @@ struct Chunk {
   Entry entries[kChunk];
 };
 
-// Coefficients gathered from the chunks, in the order they came, are added to the file a
-// group of columns at a time once enough of them wait: each touched group read and written
-// once per round. The gathering runs on a thread of its own while the assembly goes on.
+// Coefficients gathered from the chunks, in the order they came, are added to the file once
+// enough of them wait: each touched run of columns read and written once per round. The gathering
+// runs on a thread of its own while the assembly goes on.
 class Inserter {
 public:
   Inserter(int n, double bytes, int threads) : n_(n)
@@ -50,14 +50,16 @@ public:
     const double half = bytes / 2.0;
     const double columns = std::floor(half / (8.0 * n));
     width_ = columns >= n ? n : columns < 1 ? 1 : int(columns);
-    // 16 bytes an entry and 4 of its place in the sorted order.
-    const double entries = std::floor(half / 20.0);
+    // 16 bytes an entry and 4 of its place in the sorted order. The entries' half of the
+    // buffer is shared between the round being gathered and the chunks, so that the assembly
+    // can go on handing over a round's worth while the last round goes to the file.
+    const double entries = std::floor(half / 36.0);
     capacity_ = entries < 4.0 * n ? size_t(4) * size_t(n)
                 : entries > 1e8   ? size_t(100000000)
                                   : size_t(entries);
     group_.assign(size_t(n) * size_t(width_), 0.0);
     pending_.reserve(capacity_);
-    const int chunks = std::max(8, 4 * threads);
+    const int chunks = std::max({8, 4 * threads, int(capacity_ / kChunk)});
     for (int k = 0; k < chunks; k++) {
       all_.push_back(std::make_unique<Chunk>());
       free_.push_back(all_.back().get());
@@ -138,33 +140,38 @@ private:
       idle_.notify_all();
     }
   }
-  // The waiting coefficients added to the file group by group, each group's in the order they
-  // came (as the in-core matrix would take them).
+  // The waiting coefficients added to the file column by column, each column's in the order
+  // they came (as the in-core matrix would take them). Only the columns they touch move: a run
+  // of touched neighbours (at most a group wide) is read, added to and written back at once,
+  // the columns between two runs stay on the disk.
   void apply()
   {
     if (pending_.empty())
       return;
-    const int groups = (n_ - 1) / width_ + 1;
-    std::vector<size_t> start(size_t(groups) + 1, 0);
+    start_.assign(size_t(n_) + 1, 0);
     for (const Entry &e : pending_)
-      start[size_t(e.col / width_) + 1]++;
-    for (int g = 0; g < groups; g++)
-      start[size_t(g) + 1] += start[size_t(g)];
+      start_[size_t(e.col) + 1]++;
+    for (int j = 0; j < n_; j++)
+      start_[size_t(j) + 1] += start_[size_t(j)];
     order_.resize(pending_.size());
-    std::vector<size_t> at(start.begin(), start.end() - 1);
+    at_.assign(start_.begin(), start_.end() - 1);
     for (size_t k = 0; k < pending_.size(); k++)
-      order_[at[size_t(pending_[k].col / width_)]++] = unsigned(k);
-    for (int g = 0; g < groups; g++) {
-      if (start[size_t(g)] == start[size_t(g) + 1])
+      order_[at_[size_t(pending_[k].col)]++] = unsigned(k);
+    for (int j = 0; j < n_;) {
+      if (start_[size_t(j)] == start_[size_t(j) + 1]) {
+        j++;
         continue;
-      const int first = g * width_;
-      const int count = std::min(width_, n_ - first);
-      ocf_read_columns(first, count, group_.data());
-      for (size_t k = start[size_t(g)]; k < start[size_t(g) + 1]; k++) {
-        const Entry &e = pending_[order_[k]];
-        group_[size_t(e.col - first) * size_t(n_) + size_t(e.row)] += e.value;
       }
-      ocf_write_columns(first, count, group_.data());
+      int end = j + 1;
+      while (end < n_ && end - j < width_ && start_[size_t(end)] != start_[size_t(end) + 1])
+        end++;
+      ocf_read_columns(j, end - j, group_.data());
+      for (size_t k = start_[size_t(j)]; k < start_[size_t(end)]; k++) {
+        const Entry &e = pending_[order_[k]];
+        group_[size_t(e.col - j) * size_t(n_) + size_t(e.row)] += e.value;
+      }
+      ocf_write_columns(j, end - j, group_.data());
+      j = end;
     }
     pending_.clear();
   }
@@ -174,6 +181,7 @@ private:
   std::vector<double> group_;
   std::vector<Entry> pending_;
   std::vector<unsigned> order_;
+  std::vector<size_t> start_, at_;
   std::vector<std::unique_ptr<Chunk>> all_;
   std::vector<Chunk *> free_;
   std::deque<Chunk *> full_;

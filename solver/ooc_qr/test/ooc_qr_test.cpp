@@ -109,7 +109,9 @@ TEST_F(OocQr, OneColumnFewAndAllPerBlockGiveTheSameSolution)
     double r_all = 0;
     auto all = solve_with_columns(s, 2.0 * n, &r_all); // more than n columns: one block
     EXPECT_LT(r_all, 1e-12);
-    for (double cols : {0.25, 1.0, 7.0, double(n - 1)}) {
+    // With 50 columns of 120 the groups of earlier vectors end inside blocks: a group kept
+    // narrow for one block is widened for the next.
+    for (double cols : {0.25, 1.0, 7.0, 50.0, double(n - 1)}) {
       SCOPED_TRACE(cols);
       double r = 0;
       auto got = solve_with_columns(s, cols, &r);
@@ -135,9 +137,10 @@ TEST_F(OocQr, EachBlockReadsEveryEarlierColumnOnce)
   const Case cases[] = {
       // Blocks at 0, 6, 12, 18: 20 block columns and 0 + 6 + 12 + 18 earlier ones, one by one.
       {20, 6, 6, 20 + 20 + 36, 7 + 4 + 36, 4, 7},
-      // Two eighths of 40 columns hold earlier vectors, 5 at a time: blocks of 30 at 0, 30, 60,
-      // 90, and 0 + 6 + 12 + 18 reads of earlier ones.
-      {100, 40, 30, 100 + 100 + 180, 5 + 4 + 36, 4, 5},
+      // Two eighths of 40 columns hold earlier vectors, 5 at a time, and one eighth the factors
+      // kept of their groups: blocks of 25 at 0, 25, 50, 75, and 0 + 5 + 10 + 15 reads of
+      // earlier ones.
+      {100, 40, 25, 100 + 100 + 150, 5 + 4 + 30, 4, 5},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.n);
