@@ -379,28 +379,40 @@ void
 DM_add_to_block(
     DmSplit *dm, int rows, const int *eqns, int cols, const int *dofs, const double *values)
 {
-  constexpr int most_rows = 8;
+  DM_add_to_panel(dm, rows, eqns, cols, dofs, values, rows);
+}
+
+void
+DM_add_to_panel(
+    DmSplit *dm, int rows, const int *eqns, int cols, const int *dofs, const double *values, int ld)
+{
   int order = 0;
-  double *a = dm->state == 1 && rows <= most_rows ? mm_columns(&order) : nullptr;
+  double *a = dm->state == 1 && rows > 0 ? mm_columns(&order) : nullptr;
   const int eqn_end = std::min(dm->eqn_count, dm->map_size);
   const int dof_end = std::min(dm->dof_count, dm->map_size);
-  int row[most_rows];
+  // The rows resolved once for the panel; a panel whose rows are not all dense rows of the
+  // matrix in memory takes DM_add_to_coff entry by entry, with its messages.
+  thread_local std::vector<int> row_of;
+  if (a)
+    row_of.resize(size_t(rows));
   for (int i = 0; a && i < rows; i++) {
-    row[i] = eqns[i] >= 1 && eqns[i] <= eqn_end ? dm->eqn_map[eqns[i]] : -1;
-    if (row[i] < 0 || row[i] >= order)
+    row_of[size_t(i)] = eqns[i] >= 1 && eqns[i] <= eqn_end ? dm->eqn_map[eqns[i]] : -1;
+    if (row_of[size_t(i)] < 0 || row_of[size_t(i)] >= order)
       a = nullptr;
   }
   if (!a) {
     for (int j = 0; j < cols; j++)
       for (int i = 0; i < rows; i++)
-        DM_add_to_coff(dm, eqns[i], dofs[j], values[i + rows * j]);
+        DM_add_to_coff(dm, eqns[i], dofs[j], values[i + size_t(ld) * size_t(j)]);
     return;
   }
-  // The rows and each column resolved once; the additions of DM_add_to_coff in their order.
+  const int *row = row_of.data();
+  // Each column resolved once and taken down its rows, so that the panel's additions run
+  // along the matrix's columns in memory.
   double *rhs = mm_case_values(dm->transformation_case);
   for (int j = 0; j < cols; j++) {
     const int dof = dofs[j];
-    const double *v = values + size_t(rows) * size_t(j);
+    const double *v = values + size_t(ld) * size_t(j);
     if (dof < 1 || dof > dof_end) {
       for (int i = 0; i < rows; i++)
         DM_add_to_coff(dm, eqns[i], dof, v[i]);
@@ -423,26 +435,30 @@ DM_add_to_block(
     int n = 0;
     elimination_row(dm, dof, &into, &by, &n);
     const double particular = dm->particular[dof];
-    for (int i = 0; i < rows; i++) {
-      const double value = v[i];
-      for (int k = 0; k < n; k++) {
-        const double e = -value * by[k];
-        if (e == 0.0)
-          continue;
-        const int c = into[k];
-        if (c < 0) {
-          fprintf(tul_output(), " coefficient of eliminated column? %d %d %d \n", eqns[i], dof, k);
-          continue;
-        }
-        if (c < order)
-          a[size_t(c) * size_t(order) + size_t(row[i])] += e;
-        else
-          mm_add_to_coefficient(row[i], c, e);
+    for (int k = 0; k < n; k++) {
+      const int c = into[k];
+      if (c < 0) {
+        for (int i = 0; i < rows; i++)
+          if (-v[i] * by[k] != 0.0)
+            fprintf(tul_output(), " coefficient of eliminated column? %d %d %d \n", eqns[i], dof,
+                    k);
+        continue;
       }
+      if (c < order) {
+        double *column = a + size_t(c) * size_t(order);
+        for (int i = 0; i < rows; i++)
+          column[row[i]] += -v[i] * by[k];
+      } else {
+        for (int i = 0; i < rows; i++)
+          if (-v[i] * by[k] != 0.0)
+            mm_add_to_coefficient(row[i], c, -v[i] * by[k]);
+      }
+    }
+    for (int i = 0; i < rows; i++) {
       if (rhs)
-        rhs[row[i]] += -value * particular;
+        rhs[row[i]] += -v[i] * particular;
       else
-        mm_add_to_case(dm->transformation_case, row[i], -value * particular);
+        mm_add_to_case(dm->transformation_case, row[i], -v[i] * particular);
     }
   }
 }
