@@ -446,19 +446,6 @@ visit_expands(int q, int r, int p)
   return false;
 }
 
-// The entries a visit adds to lie far apart in memory: asking for them before the integrals
-// are taken has them at hand when the coefficients arrive.
-void
-prefetch_visit(const DmSplit *dm, int q, int r, int p)
-{
-  const CdColloc *c = cd_colloc();
-  for (int j = 0; j < cd_model()->node_counts[q]; j++)
-    for (int k = 0; k < 3; k++) {
-      DM_prefetch(dm, c->eqns[r][p][0], c->dof_t[q][j][k]);
-      DM_prefetch(dm, c->eqns[r][p][0], c->dof_u[q][j][k]);
-    }
-}
-
 template <typename Integrate, typename Insert>
 void
 run_pass_by_rows(int type,
@@ -477,7 +464,6 @@ run_pass_by_rows(int type,
   const std::vector<std::vector<std::pair<int, int>>> share =
       deal_points(type, shares_per_thread * threads);
   std::atomic<int> next_share(0);
-  const DmSplit *dm = gm_object();
   std::vector<std::vector<Message>> messages(static_cast<size_t>(threads));
   std::vector<double> busy(size_t(threads), 0.0), inserting(size_t(threads), 0.0);
 
@@ -506,7 +492,6 @@ run_pass_by_rows(int type,
           last_r = r;
           last_p = p;
           cd_switch_to_region(c->region[r][p]);
-          prefetch_visit(dm, q, r, p);
           integrate(q, r, p, slot);
           const Clock::time_point t1 = Clock::now();
           insert(panel, q, r, p, double(s), slot);
@@ -604,8 +589,6 @@ run_pass(int type, int every, Integrate integrate, Insert insert)
       run_pass_threaded(type, every, threads, integrate, insert);
   } else {
     const CdModel *m = cd_model();
-    const DmSplit *dm = gm_object();
-    const bool dense = dm && DM_state(dm) == 1;
     double slot[visit_slot];
     Panel panel;
     for (int q = 1; q <= m->element_count; q++) {
@@ -616,8 +599,6 @@ run_pass(int type, int every, Integrate integrate, Insert insert)
         continue;
       for_points_seeing(q, type, [&](int r, int p, double s) {
         const Clock::time_point t0 = Clock::now();
-        if (dense)
-          prefetch_visit(dm, q, r, p);
         integrate(q, r, p, slot);
         const Clock::time_point t1 = Clock::now();
         insert(panel, q, r, p, s, slot);
