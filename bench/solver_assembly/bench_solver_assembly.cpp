@@ -304,14 +304,25 @@ main(int argc, char **argv)
       for (const Run &r : runs)
         ratios.push_back(r.assembly / r.factor);
       if (reps > 1) {
+        // Each phase's median and spread (least .. largest) over the repetitions.
+        auto spread = [&](const char *name, double Run::*f) {
+          const std::vector<double> v = pick(f);
+          const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+          printf(" %s %.3f (%.3f .. %.3f)", name, median(v), *lo, *hi);
+        };
+        printf("    median of %zu, seconds:", runs.size());
+        spread("integration", &Run::integration);
+        spread("kernel", &Run::kernel);
+        spread("traction", &Run::traction);
+        spread("insertion", &Run::insertion);
+        printf("\n                        ");
+        spread("assembly", &Run::assembly);
+        spread("factor", &Run::factor);
         const auto [lo, hi] = std::minmax_element(ratios.begin(), ratios.end());
-        const std::vector<double> a = pick(&Run::assembly), f = pick(&Run::factor);
-        const auto [alo, ahi] = std::minmax_element(a.begin(), a.end());
-        const auto [flo, fhi] = std::minmax_element(f.begin(), f.end());
-        printf("    median of %zu: assembly %.3f s (%.3f .. %.3f), factor %.3f s (%.3f .. %.3f), "
-               "ratio %.2f (%.2f .. %.2f)\n",
-               runs.size(), med.assembly, *alo, *ahi, med.factor, *flo, *fhi, median(ratios), *lo,
-               *hi);
+        const std::vector<double> load = pick(&Run::load);
+        const auto [llo, lhi] = std::minmax_element(load.begin(), load.end());
+        printf(" ratio %.2f (%.2f .. %.2f) load %.1f .. %.1f\n", median(ratios), *lo, *hi, *llo,
+               *lhi);
       }
       medians[threads].push_back(med);
     }

@@ -10,6 +10,7 @@
 #include "element/ce_tent.h"
 #include "element/itab.h"
 #include "model/ce_element.h"
+#include "vec/tul_vec.h"
 
 #include <cstdio>
 
@@ -65,9 +66,6 @@ choose(const Row &r,
                        r.near_integrand, r.far_integrand, &r.values, &r.fan);
 }
 
-using Selector =
-    void (*)(const double *, const double *, const double *, int *, double *, double *);
-
 void
 clear(double *out, int count)
 {
@@ -75,19 +73,44 @@ clear(double *out, int count)
     out[i] = 0.0;
 }
 
+// A point so far from the element that even a lower bound of its distance (from the
+// centroid less the element's reach) falls in the first band of the off-element table, and
+// that band integrates by the far set: the projection would give position 2 and a distance in
+// the same band, so the rule is known without it. Writes the bound into *distance.
+bool
+beyond_first_band(const Row &r, const double x[3], double *distance)
+{
+  const CeGeometry &g = *ce_geometry();
+  double threshold = 0.0, from_centroid = 0.0;
+  int code = 0;
+  if (!itab_first_rule(&r.table_off, &threshold, &code) || code != 1 || !(g.largest_edge > 0.0))
+    return false;
+  v3_dist(x, g.centroid, &from_centroid);
+  const double bound = from_centroid - g.reach;
+  if (!(bound > 0.0) || bound / g.largest_edge < threshold)
+    return false;
+  *distance = bound;
+  return true;
+}
+
 // Steps shared by the entries: clear, project, select, check the position. Returns the
 // position and the projection's (u, v).
 int
-integrate(Selector select, int values, const double x[3], double *out1, double *out2, double uv[2])
+integrate(const Row &r, int values, const double x[3], double *out1, double *out2, double uv[2])
 {
   const int nodes = ce_current()->nodes;
   clear(out1, nodes * values);
   clear(out2, nodes * values);
   double point[3], distance = 0.0;
   int position = 3, edge = 0;
-  ce_project_to_bounded_element(x, point, uv, &distance, &position, &edge);
+  if (beyond_first_band(r, x, &distance)) {
+    position = 2;
+    uv[0] = uv[1] = 0.0;
+  } else {
+    ce_project_to_bounded_element(x, point, uv, &distance, &position, &edge);
+  }
   const int projected = position;
-  select(x, uv, &distance, &position, out1, out2);
+  choose(r, x, uv, &distance, &position, out1, out2);
   if (position != projected)
     std::fprintf(tul_output(), " ERROR: position altered!! %d %d\n", projected, position);
   return position;
@@ -266,7 +289,7 @@ ce_sijks(const double x[3], const double approach[3], double *d, double *s)
   if (!enter(g_disp.depth_sijks, " recursion in ce_sijks !!!", 27, d, s))
     return 3;
   double uv[2];
-  const int position = integrate(ce_choose_sijk, 27, x, d, s, uv);
+  const int position = integrate(row_sijk, 27, x, d, s, uv);
   if (position == 0) {
     const int n = 27 * ce_current()->nodes;
     double dt[27 * CE_MAX_NODES], st[27 * CE_MAX_NODES];
@@ -305,7 +328,7 @@ ce_piks_with_tent(const double x[3],
   if (!enter(g_disp.depth_piks, " recursion in ce_piks !!!", 9, u, p))
     return 3;
   double uv[2];
-  const int position = integrate(ce_choose_pik, 9, x, u, p, uv);
+  const int position = integrate(row_pik, 9, x, u, p, uv);
   if (position == 0 && *tent == 1) {
     double pt[9 * CE_MAX_NODES];
     const LastRule chosen = g_disp.last;
@@ -330,7 +353,7 @@ ce_viks_with_tent(const double x[3],
   if (!enter(g_disp.depth_viks, " recursion in ce_piks !!!", 9, m, v))
     return 3;
   double uv[2];
-  const int position = integrate(ce_choose_Vik, 9, x, m, v, uv);
+  const int position = integrate(row_vik, 9, x, m, v, uv);
   if (position == 0 && *tent == 1) {
     double vt[9 * CE_MAX_NODES];
     const LastRule chosen = g_disp.last;
@@ -348,7 +371,7 @@ ce_viks_with_dijks(const double x[3], double *vd)
   if (!enter(g_disp.depth_viks_dijks, " recursion in ce_piks !!!", 9, nullptr, vd))
     return 3;
   double uv[2];
-  const int position = integrate(ce_choose_Vik_Dijk, 9, x, nullptr, vd, uv);
+  const int position = integrate(row_vik_dijk, 9, x, nullptr, vd, uv);
   --g_disp.depth_viks_dijks;
   return position;
 }
@@ -359,7 +382,7 @@ ce_g_h_with_tent(const double x[3], double *g, double *h)
   if (!enter(g_disp.depth_g_h, " recursion in ce_piks !!!", 1, g, h))
     return 3;
   double uv[2];
-  const int position = integrate(ce_choose_g, 1, x, g, h, uv);
+  const int position = integrate(row_g, 1, x, g, h, uv);
   --g_disp.depth_g_h;
   return position;
 }
@@ -368,19 +391,19 @@ int
 ce_el_fl(const double x[3], double *e, double *f)
 {
   double uv[2];
-  return integrate(ce_choose_el_fl, 3, x, e, f, uv);
+  return integrate(row_el_fl, 3, x, e, f, uv);
 }
 
 int
 ce_gl(const double x[3], double *gl)
 {
   double uv[2];
-  return integrate(ce_choose_gl, 3, x, gl, nullptr, uv);
+  return integrate(row_gl, 3, x, gl, nullptr, uv);
 }
 
 int
 ce_hl(const double x[3], double *hl)
 {
   double uv[2];
-  return integrate(ce_choose_hl, 9, x, hl, nullptr, uv);
+  return integrate(row_hl, 9, x, hl, nullptr, uv);
 }

@@ -38,7 +38,7 @@ struct GeometryState {
 
 // The quarter-point settings start as the driver sets them at start-up.
 constinit thread_local GeometryState g_state = {
-    {0, {}, 0.0, 0.0, {}, {}, 0.0, 1, 0.3, 0.25, 0, {}, {}}, {}, {}, {}, {},
+    {0, {}, 0.0, 0.0, {}, {}, 0.0, 1, 0.3, 0.25, 0, {}, {}, 0.0}, {}, {}, {}, {},
 };
 TUL_THREAD_STATE(g_state);
 
@@ -350,6 +350,7 @@ copy_geometry(const CeGeometry &from, CeGeometry &to)
     to.centroid_normal[a] = from.centroid_normal[a];
   }
   to.centroid_jac = from.centroid_jac;
+  to.reach = from.reach;
   to.quarter_flag = from.quarter_flag;
   to.quarter_detect = from.quarter_detect;
   to.quarter_place = from.quarter_place;
@@ -462,6 +463,37 @@ ce_restore_element(const CeSavedElement *saved)
   copy_geometry(saved->geometry, g_state.geo);
 }
 
+// A bound on the distance of the element's points from c. The quadratic shapes are the linear
+// ones plus, per edge, a bubble of at most 1 times the mid-side node's offset from the middle
+// of its edge (and the linear shapes are weights that sum to 1), so the element lies within the
+// farthest corner plus the sum of the offsets.
+double
+element_reach(const CeCurrent &ce, const CeKindTable &t, const double c[3])
+{
+  double reach = 0.0;
+  for (int e = 1; e <= t.edges; e++) {
+    int a, b;
+    edge_corners(t, e, &a, &b);
+    double d;
+    v3_dist(ce.xyz[a], c, &d);
+    reach = std::fmax(reach, d);
+  }
+  if (t.nodes == t.edges)
+    return reach;
+  for (int e = 1; e <= t.edges; e++) {
+    int a, b;
+    edge_corners(t, e, &a, &b);
+    const double *mid = ce.xyz[t.midside[e - 1] - 1];
+    double off = 0.0;
+    for (int i = 0; i < 3; i++) {
+      const double o = mid[i] - 0.5 * (ce.xyz[a][i] + ce.xyz[b][i]);
+      off += o * o;
+    }
+    reach += std::sqrt(off);
+  }
+  return reach;
+}
+
 void
 element_sizes(const double (*xyz)[3], const int *type, double *largest, double *smallest)
 {
@@ -520,6 +552,7 @@ ce_setup_element(const int *element,
   }
   for (int a = 0; a < 3; a++)
     ce.centre[a] = g_state.geo.centroid[a];
+  g_state.geo.reach = element_reach(ce, t, g_state.geo.centroid);
 
   ce_set_far_gauss(far_order);
 

@@ -55,6 +55,7 @@ struct CeGeometry {
   int quarter_edges;     ///< edges of the current element whose mid-side node is a quarter point
   CeTractionShapes traction; ///< traction shapes of a side on a crack front (ce_singular.h)
   CeFarSet far;
+  double reach; ///< no point of the element lies farther than this from its centroid
 };
 
 /// The geometry of the current element (valid after ce_setup_element).

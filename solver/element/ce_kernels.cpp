@@ -505,15 +505,51 @@ accumulate_lanes(const Eval &eval, const Constants &c, const Call &call)
   Lanes in_use = {};
   for (int l = 0; l < L; l++)
     in_use[l] = l < nodes ? 1.0 : 0.0;
-  if (!in_register)
+  if (!in_register && ld == CE_MAX_NODES) {
+    // A point's node slots a register or two at a time, the slots past the nodes cleared.
+    using Any = typename LanesOf<L>::any;
+    using Mask = decltype(in_use < in_use);
+    Mask live[groups];
+    for (int h = 0; h < groups; h++) {
+      Lanes at = {};
+      for (int l = 0; l < L; l++)
+        at[l] = double(h * L + l);
+      live[h] = at < double(nodes);
+    }
+    const Lanes zero = {};
+    for (int p = 0; p < count; p++) {
+      const double w = call.weights[p];
+#pragma GCC unroll 4
+      for (int h = 0; h < groups; h++) {
+        const int at = p * CE_MAX_NODES + h * L;
+        if constexpr (v1 > 0)
+          *reinterpret_cast<Any *>(wf + at) =
+              live[h] ? w * *reinterpret_cast<const Any *>(call.first + at) : zero;
+        else
+          *reinterpret_cast<Any *>(wf + at) = zero;
+        if constexpr (v2 > 0)
+          *reinterpret_cast<Any *>(ws + at) =
+              live[h] ? w * *reinterpret_cast<const Any *>(call.second + at) : zero;
+        else
+          *reinterpret_cast<Any *>(ws + at) = zero;
+      }
+    }
+  } else if (!in_register) {
     for (int p = 0; p < count; p++)
       for (int k = 0; k < CE_MAX_NODES; k++) {
         const bool node = k < nodes;
         wf[k + p * CE_MAX_NODES] = v1 && node ? call.weights[p] * call.first[k + p * ld] : 0.0;
         ws[k + p * CE_MAX_NODES] = v2 && node ? call.weights[p] * call.second[k + p * ld] : 0.0;
       }
-  Lanes acc1[(v1 ? v1 : 1) * groups] = {};
-  Lanes acc2[(v2 ? v2 : 1) * groups] = {};
+  }
+  // Cleared a register at a time (a block clear costs more than these few stores).
+  Lanes acc1[(v1 ? v1 : 1) * groups], acc2[(v2 ? v2 : 1) * groups];
+#pragma GCC unroll 32
+  for (Lanes &a : acc1)
+    a = Lanes{};
+#pragma GCC unroll 32
+  for (Lanes &a : acc2)
+    a = Lanes{};
   // Adds point p's products with its kernel values k1, k2.
   auto add = [&](int p, auto k1, auto k2) {
     Lanes a[groups], b[groups];

@@ -112,6 +112,16 @@ itab_lookup(const int *table, const double *ratio, int *code, int *order1, int *
   return 0;
 }
 
+int
+itab_first_rule(const int *table, double *threshold, int *code)
+{
+  if (!table_ok(*table) || g_itab.tables[*table].count == 0)
+    return 0;
+  *threshold = g_itab.tables[*table].rules[0].threshold;
+  *code = g_itab.tables[*table].rules[0].code;
+  return 1;
+}
+
 void
 itab_reset_counts(void)
 {

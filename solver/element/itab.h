@@ -22,6 +22,9 @@ void itab_add_rule(const int *table,
 /// raised, 1. A table outside 0..24, empty, or without a last rule of threshold <= 0 prints
 /// " Integration request error, table %d ", leaves the outputs unchanged and returns 0.
 int itab_lookup(const int *table, const double *ratio, int *code, int *order1, int *order2);
+/// The threshold and code of the table's first rule (the one of the largest ratios), 1; a
+/// table outside 0..24 or empty: 0 and nothing written. Counts nothing.
+int itab_first_rule(const int *table, double *threshold, int *code);
 /// Adds every rule's recent count to its prior count and clears the recent count.
 void itab_reset_counts(void);
 /// Prints the frequency summary of every table that holds rules, then resets the counts.

@@ -400,26 +400,26 @@ struct StagedCoefficients {
 
 thread_local StagedCoefficients t_staged;
 
-// The additions of DM_add_to_block for resolved rows (dense ids row[0..rows-1] below order):
-// column after column and in each column row after row. add(col, row, v) takes an entry of a
-// column below order.
-template <typename Add>
+// The additions of DM_add_to_coff for a panel of resolved rows (dense ids row[0..rows-1] below
+// order, the values of column j at values + ld * j), staged for a manager without an in-core
+// matrix: column after column and in each column row after row, as entry by entry.
 void
-add_block_resolved(DmSplit *dm,
-                   int rows,
-                   const int *eqns,
-                   const int *row,
-                   int cols,
-                   const int *dofs,
-                   const double *values,
-                   int order,
-                   Add add)
+stage_panel_resolved(DmSplit *dm,
+                     int rows,
+                     const int *eqns,
+                     const int *row,
+                     int cols,
+                     const int *dofs,
+                     const double *values,
+                     int ld,
+                     int order,
+                     StagedCoefficients &staged)
 {
   const int dof_end = std::min(dm->dof_count, dm->map_size);
   double *rhs = mm_case_values(dm->transformation_case);
   for (int j = 0; j < cols; j++) {
     const int dof = dofs[j];
-    const double *v = values + size_t(rows) * size_t(j);
+    const double *v = values + size_t(ld) * size_t(j);
     if (dof < 1 || dof > dof_end) {
       for (int i = 0; i < rows; i++)
         DM_add_to_coff(dm, eqns[i], dof, v[i]);
@@ -428,7 +428,7 @@ add_block_resolved(DmSplit *dm,
     const int col = dm->dof_map[dof];
     if (col >= 0 && col < order) {
       for (int i = 0; i < rows; i++)
-        add(col, row[i], v[i]);
+        staged.add(row[i], col, v[i]);
       continue;
     }
     if (col >= 0) {
@@ -453,7 +453,7 @@ add_block_resolved(DmSplit *dm,
           continue;
         }
         if (c < order)
-          add(c, row[i], e);
+          staged.add(row[i], c, e);
         else
           mm_add_to_coefficient(row[i], c, e);
       }
@@ -471,38 +471,99 @@ void
 DM_add_to_block(
     DmSplit *dm, int rows, const int *eqns, int cols, const int *dofs, const double *values)
 {
-  constexpr int most_rows = 8;
+  DM_add_to_panel(dm, rows, eqns, cols, dofs, values, rows);
+}
+
+void
+DM_add_to_panel(
+    DmSplit *dm, int rows, const int *eqns, int cols, const int *dofs, const double *values, int ld)
+{
   int order = 0;
-  double *a = dm->state == 1 && rows <= most_rows ? mm_columns(&order) : nullptr;
+  double *a = dm->state == 1 && rows > 0 ? mm_columns(&order) : nullptr;
   // Without an in-core matrix the entries are resolved alike and handed over in one batch.
-  const bool staged = !a && dm->state == 1 && rows <= most_rows && (order = mm_order()) > 0;
+  const bool staged = !a && dm->state == 1 && rows > 0 && (order = mm_order()) > 0;
   const int eqn_end = std::min(dm->eqn_count, dm->map_size);
-  int row[most_rows];
+  const int dof_end = std::min(dm->dof_count, dm->map_size);
+  // The rows resolved once for the panel; a panel whose rows are not all dense rows of the
+  // matrix takes DM_add_to_coff entry by entry, with its messages.
+  thread_local std::vector<int> row_of;
   bool resolved = a || staged;
+  if (resolved)
+    row_of.resize(size_t(rows));
   for (int i = 0; resolved && i < rows; i++) {
-    row[i] = eqns[i] >= 1 && eqns[i] <= eqn_end ? dm->eqn_map[eqns[i]] : -1;
-    if (row[i] < 0 || row[i] >= order)
+    row_of[size_t(i)] = eqns[i] >= 1 && eqns[i] <= eqn_end ? dm->eqn_map[eqns[i]] : -1;
+    if (row_of[size_t(i)] < 0 || row_of[size_t(i)] >= order)
       resolved = false;
   }
   if (!resolved) {
     for (int j = 0; j < cols; j++)
       for (int i = 0; i < rows; i++)
-        DM_add_to_coff(dm, eqns[i], dofs[j], values[i + rows * j]);
+        DM_add_to_coff(dm, eqns[i], dofs[j], values[i + size_t(ld) * size_t(j)]);
     return;
   }
-  // The rows and each column resolved once; the additions of DM_add_to_coff in their order.
-  if (a) {
-    add_block_resolved(dm, rows, eqns, row, cols, dofs, values, order, [&](int c, int r, double v) {
-      a[size_t(c) * size_t(order) + size_t(r)] += v;
-    });
+  const int *row = row_of.data();
+  if (!a) {
+    // The panel's entries reach the manager together, in the order resolved; only the error
+    // paths (a dof outside the system, a column beyond the order) report on the way.
+    StagedCoefficients &staged_entries = t_staged;
+    stage_panel_resolved(dm, rows, eqns, row, cols, dofs, values, ld, order, staged_entries);
+    staged_entries.hand_over();
     return;
   }
-  // The block's entries reach the manager together, in the order resolved; only the error
-  // paths (a dof outside the system, a column beyond the order) report on the way.
-  StagedCoefficients &staged_entries = t_staged;
-  add_block_resolved(dm, rows, eqns, row, cols, dofs, values, order,
-                     [&](int c, int r, double v) { staged_entries.add(r, c, v); });
-  staged_entries.hand_over();
+  // Each column resolved once and taken down its rows, so that the panel's additions run
+  // along the matrix's columns in memory.
+  double *rhs = mm_case_values(dm->transformation_case);
+  for (int j = 0; j < cols; j++) {
+    const int dof = dofs[j];
+    const double *v = values + size_t(ld) * size_t(j);
+    if (dof < 1 || dof > dof_end) {
+      for (int i = 0; i < rows; i++)
+        DM_add_to_coff(dm, eqns[i], dof, v[i]);
+      continue;
+    }
+    const int col = dm->dof_map[dof];
+    if (col >= 0 && col < order) {
+      double *column = a + size_t(col) * size_t(order);
+      for (int i = 0; i < rows; i++)
+        column[row[i]] += v[i];
+      continue;
+    }
+    if (col >= 0) {
+      for (int i = 0; i < rows; i++)
+        mm_add_to_coefficient(row[i], col, v[i]);
+      continue;
+    }
+    const int *into;
+    const double *by;
+    int n = 0;
+    elimination_row(dm, dof, &into, &by, &n);
+    const double particular = dm->particular[dof];
+    for (int k = 0; k < n; k++) {
+      const int c = into[k];
+      if (c < 0) {
+        for (int i = 0; i < rows; i++)
+          if (-v[i] * by[k] != 0.0)
+            fprintf(tul_output(), " coefficient of eliminated column? %d %d %d \n", eqns[i], dof,
+                    k);
+        continue;
+      }
+      if (c < order) {
+        double *column = a + size_t(c) * size_t(order);
+        for (int i = 0; i < rows; i++)
+          column[row[i]] += -v[i] * by[k];
+      } else {
+        for (int i = 0; i < rows; i++)
+          if (-v[i] * by[k] != 0.0)
+            mm_add_to_coefficient(row[i], c, -v[i] * by[k]);
+      }
+    }
+    for (int i = 0; i < rows; i++) {
+      if (rhs)
+        rhs[row[i]] += -v[i] * particular;
+      else
+        mm_add_to_case(dm->transformation_case, row[i], -v[i] * particular);
+    }
+  }
 }
 
 int

@@ -31,6 +31,15 @@ DM_add_to_coffs(DmSplit *dm, int count, const int *eqns, const int *dofs, const 
 /// in each column row after row, as the calls of DM_add_to_coff in that order would.
 void DM_add_to_block(
     DmSplit *dm, int rows, const int *eqns, int cols, const int *dofs, const double *values);
+/// DM_add_to_block with the values of column j at values + ld * j (ld >= rows), taken column
+/// after column; rows of any number.
+void DM_add_to_panel(DmSplit *dm,
+                     int rows,
+                     const int *eqns,
+                     int cols,
+                     const int *dofs,
+                     const double *values,
+                     int ld);
 /// Extracts now, once, the rows of the elimination matrix that dense coefficients on eliminated
 /// dofs expand into. Afterwards, in dense mode and when the dense manager allows it
 /// (mm_rows_apart), coefficients of distinct dense equations may arrive from several threads at

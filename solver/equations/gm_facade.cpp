@@ -74,6 +74,12 @@ gm_add_to_block(int rows, const int *eqns, int cols, const int *dofs, const doub
 }
 
 void
+gm_add_to_panel(int rows, const int *eqns, int cols, const int *dofs, const double *values, int ld)
+{
+  DM_add_to_panel(dm(), rows, eqns, cols, dofs, values, ld);
+}
+
+void
 gm_add_to_rhs(int load_case, int eqn, double value)
 {
   DM_add_to_rhs(dm(), load_case, eqn, value);

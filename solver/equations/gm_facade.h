@@ -28,6 +28,10 @@ void gm_add_to_coffs(int count, const int *eqns, const int *dofs, const double *
 /// Adds values[i + rows * j] to (eqns[i], dofs[j]), column after column and in each column row
 /// after row, as the calls of gm_add_to_coff in that order would.
 void gm_add_to_block(int rows, const int *eqns, int cols, const int *dofs, const double *values);
+/// gm_add_to_block with the values of column j at values + ld * j (ld >= rows); rows of any
+/// number.
+void
+gm_add_to_panel(int rows, const int *eqns, int cols, const int *dofs, const double *values, int ld);
 /// Adds value to the right side of eqn in load_case, routed by the state.
 void gm_add_to_rhs(int load_case, int eqn, double value);
 

@@ -112,6 +112,64 @@ for_points_seeing(int q, int type, Visit visit)
 // that order: the system does not depend on the thread count.
 
 constexpr int visit_slot = 2 * 9 * CE_MAX_NODES;
+
+// The coefficients of consecutive visits of one source element, inserted at once: their
+// columns (the element's dofs) are the same, and the matrix in memory is taken column after
+// column down the visits' rows, in place of a few entries in each column per visit.
+constexpr int panel_visits = 64;
+struct Panel {
+  int q = 0, cols = 0, visits = 0;
+  // The panel's number for each equation it holds (equations 0 and out of range are not
+  // marked): a visit whose equation the panel holds already starts the next panel, so that
+  // every entry still receives its coefficients visit after visit.
+  int number = 1;
+  std::vector<int> holds;
+  int dofs[visit_slot / 3];
+  int eqns[3 * panel_visits];
+  std::vector<double> values = std::vector<double>(size_t(visit_slot) * panel_visits);
+  // Column j of visit v's three rows.
+  double *at(int v, int j)
+  {
+    return values.data() + size_t(3 * panel_visits) * size_t(j) + size_t(3 * v);
+  }
+};
+
+void
+flush(Panel &panel)
+{
+  if (panel.visits > 0)
+    gm_add_to_panel(3 * panel.visits, panel.eqns, panel.cols, panel.dofs, panel.values.data(),
+                    3 * panel_visits);
+  panel.visits = 0;
+  panel.number++;
+}
+
+bool
+panel_holds(const Panel &panel, int eqn)
+{
+  return eqn > 0 && size_t(eqn) < panel.holds.size() && panel.holds[size_t(eqn)] == panel.number;
+}
+
+// The panel's next visit of source element q with cols columns and the point's equations:
+// its index; a panel of another element or a full one is inserted first.
+int
+next_visit(Panel &panel, int q, int cols, const int *eqns)
+{
+  if (panel.visits == panel_visits || (panel.visits > 0 && (panel.q != q || panel.cols != cols)) ||
+      panel_holds(panel, eqns[0]) || panel_holds(panel, eqns[1]) || panel_holds(panel, eqns[2]))
+    flush(panel);
+  panel.q = q;
+  panel.cols = cols;
+  for (int a = 0; a < 3; a++) {
+    panel.eqns[3 * panel.visits + a] = eqns[a];
+    if (eqns[a] > 0) {
+      if (size_t(eqns[a]) >= panel.holds.size())
+        panel.holds.resize(size_t(eqns[a]) + 1, 0);
+      panel.holds[size_t(eqns[a])] = panel.number;
+    }
+  }
+  return panel.visits++;
+}
 // Visits per task a worker takes, and per batch of tasks that the inserting thread takes over
 // at once; two batches are in hand at any time.
 constexpr int task_visits = 16;
@@ -261,6 +319,7 @@ run_pass_threaded(int type, int every, int threads, Integrate integrate, Insert 
   double inserting = 0.0;
   auto take_over = [&]() {
     FILE *out = tul_output();
+    Panel panel;
     for (int b = 0; b < nbatches; b++) {
       const Batch &batch = plan.batches[size_t(b)];
       {
@@ -282,8 +341,9 @@ run_pass_threaded(int type, int every, int threads, Integrate integrate, Insert 
             fputs(texts[buffer][at].c_str(), out);
           for (int e = 0; e < errors[buffer][at]; e++)
             mark_error();
-          insert(q, visit.r, visit.p, visit.s, slots[buffer].data() + at * visit_slot);
+          insert(panel, q, visit.r, visit.p, visit.s, slots[buffer].data() + at * visit_slot);
         }
+        flush(panel);
         if (plan.source_visits[size_t(i)] < plan.source_visits[size_t(i) + 1]) {
           // The point's region is current after its visit, as in a visit on this thread.
           const Visit &last = plan.visits[size_t(plan.source_visits[size_t(i) + 1] - 1)];
@@ -386,19 +446,6 @@ visit_expands(int q, int r, int p)
   return false;
 }
 
-// The entries a visit adds to lie far apart in memory: asking for them before the integrals
-// are taken has them at hand when the coefficients arrive.
-void
-prefetch_visit(const DmSplit *dm, int q, int r, int p)
-{
-  const CdColloc *c = cd_colloc();
-  for (int j = 0; j < cd_model()->node_counts[q]; j++)
-    for (int k = 0; k < 3; k++) {
-      DM_prefetch(dm, c->eqns[r][p][0], c->dof_t[q][j][k]);
-      DM_prefetch(dm, c->eqns[r][p][0], c->dof_u[q][j][k]);
-    }
-}
-
 template <typename Integrate, typename Insert>
 void
 run_pass_by_rows(int type,
@@ -417,13 +464,13 @@ run_pass_by_rows(int type,
   const std::vector<std::vector<std::pair<int, int>>> share =
       deal_points(type, shares_per_thread * threads);
   std::atomic<int> next_share(0);
-  const DmSplit *dm = gm_object();
   std::vector<std::vector<Message>> messages(static_cast<size_t>(threads));
   std::vector<double> busy(size_t(threads), 0.0), inserting(size_t(threads), 0.0);
 
   auto work = [&](int worker) {
     const Clock::time_point begin = Clock::now();
     double slot[visit_slot];
+    Panel panel;
     std::string text;
     int errors = 0;
     for (int taken; (taken = next_share.fetch_add(1)) < int(share.size());) {
@@ -437,19 +484,34 @@ run_pass_by_rows(int type,
         tul_take_worker_output(&text, &errors);
         if (!chosen)
           continue;
+        int last_r = -1, last_p = -1;
         for (const auto &[r, p] : points) {
           const int s = colloc_orientation(p + 1, r, q);
           if (s == 0)
             continue;
+          last_r = r;
+          last_p = p;
           cd_switch_to_region(c->region[r][p]);
-          prefetch_visit(dm, q, r, p);
           integrate(q, r, p, slot);
           const Clock::time_point t1 = Clock::now();
-          insert(q, r, p, double(s), slot);
+          insert(panel, q, r, p, double(s), slot);
           inserting[size_t(worker)] += seconds_since(t1);
           tul_take_worker_output(&text, &errors);
           if (!text.empty() || errors > 0)
             messages[size_t(worker)].push_back({int(i), r, p, text, errors});
+        }
+        const Clock::time_point t1 = Clock::now();
+        flush(panel);
+        inserting[size_t(worker)] += seconds_since(t1);
+        tul_take_worker_output(&text, &errors);
+        // The panel's messages belong to the last visit inserted with it.
+        if ((!text.empty() || errors > 0) && last_r >= 0) {
+          std::vector<Message> &list = messages[size_t(worker)];
+          if (list.empty() || list.back().source != int(i) || list.back().r != last_r ||
+              list.back().p != last_p)
+            list.push_back({int(i), last_r, last_p, "", 0});
+          list.back().text += text;
+          list.back().errors += errors;
         }
       }
     }
@@ -527,9 +589,8 @@ run_pass(int type, int every, Integrate integrate, Insert insert)
       run_pass_threaded(type, every, threads, integrate, insert);
   } else {
     const CdModel *m = cd_model();
-    const DmSplit *dm = gm_object();
-    const bool dense = dm && DM_state(dm) == 1;
     double slot[visit_slot];
+    Panel panel;
     for (int q = 1; q <= m->element_count; q++) {
       if (m->active[q] <= 0)
         continue;
@@ -538,14 +599,15 @@ run_pass(int type, int every, Integrate integrate, Insert insert)
         continue;
       for_points_seeing(q, type, [&](int r, int p, double s) {
         const Clock::time_point t0 = Clock::now();
-        if (dense)
-          prefetch_visit(dm, q, r, p);
         integrate(q, r, p, slot);
         const Clock::time_point t1 = Clock::now();
-        insert(q, r, p, s, slot);
+        insert(panel, q, r, p, s, slot);
         g_times.integration += std::chrono::duration<double>(t1 - t0).count();
         g_times.insertion += seconds_since(t1);
       });
+      const Clock::time_point t1 = Clock::now();
+      flush(panel);
+      g_times.insertion += seconds_since(t1);
     }
   }
   g_times.threads = threads;
@@ -615,30 +677,27 @@ cd_build_dense_part(int tent)
     ce_piks_with_tent(c->xyz[r][p], c->signed_normal[r][p], &f.tent, &f.include, &f.mode, &f.second,
                       slot, slot + 9 * CE_MAX_NODES);
   };
-  auto insert = [&](int q, int r, int p, double s, const double *slot) {
+  auto insert = [&](Panel &panel, int q, int r, int p, double s, const double *slot) {
     const int nq = m->node_counts[q];
     const double *u = slot, *pk = slot + 9 * CE_MAX_NODES;
-    const int *eq = c->eqns[r][p];
     double *body = g_dense.body[r][p];
-    // The visit's coefficients as a block of the point's three equations: for every node and
-    // direction of q its traction column, then its displacement column.
-    int dofs[visit_slot / 3];
-    double values[visit_slot];
-    int n = 0;
+    // The visit's coefficients in the point's three rows: for every node and direction of q
+    // its traction column, then its displacement column.
+    const int v = next_visit(panel, q, 6 * nq, c->eqns[r][p]);
     for (int j = 0; j < nq; j++) {
       const double *uj = u + 9 * j, *pj = pk + 9 * j;
       for (int k = 0; k < 3; k++) {
-        dofs[2 * (3 * j + k)] = c->dof_t[q][j][k];
-        dofs[2 * (3 * j + k) + 1] = c->dof_u[q][j][k];
-        for (int a = 0; a < 3; a++)
-          values[n++] = s * uj[a + 3 * k];
+        const int col = 2 * (3 * j + k);
+        panel.dofs[col] = c->dof_t[q][j][k];
+        panel.dofs[col + 1] = c->dof_u[q][j][k];
+        double *ut = panel.at(v, col), *pu = panel.at(v, col + 1);
         for (int a = 0; a < 3; a++) {
-          values[n++] = -s * pj[a + 3 * k];
+          ut[a] = s * uj[a + 3 * k];
+          pu[a] = -s * pj[a + 3 * k];
           body[a + 3 * k] += s * pj[a + 3 * k];
         }
       }
     }
-    gm_add_to_block(3, eq, n / 3, dofs, values);
   };
   run_pass(0, 10, integrate, insert);
   if (tent)
@@ -698,13 +757,26 @@ cd_build_dense_tract(void)
       m3_sijkxj(d + 27 * j, c->signed_normal[r][p], slot + 9 * (CE_MAX_NODES + j));
     }
   };
-  auto insert = [&](int q, int r, int p, double s, const double *slot) {
+  auto insert = [&](Panel &panel, int q, int r, int p, double s, const double *slot) {
     const int nq = m->node_counts[q];
     if (r == q)
       init_temp_iks();
+    // As cd_insert_coffs for every node: S on its displacement columns, then D on its traction
+    // columns, the own element's sums kept.
+    const int v = next_visit(panel, q, 6 * nq, c->eqns[r][p]);
     for (int j = 0; j < nq; j++) {
-      cd_insert_coffs('S', -s, slot + 9 * j, q, j, c->eqns[r][p]);
-      cd_insert_coffs('D', s, slot + 9 * (CE_MAX_NODES + j), q, j, c->eqns[r][p]);
+      const double *sj = slot + 9 * j, *dj = slot + 9 * (CE_MAX_NODES + j);
+      for (int k = 0; k < 3; k++) {
+        panel.dofs[6 * j + k] = c->dof_u[q][j][k];
+        panel.dofs[6 * j + 3 + k] = c->dof_t[q][j][k];
+        double *sk = panel.at(v, 6 * j + k), *dk = panel.at(v, 6 * j + 3 + k);
+        for (int a = 0; a < 3; a++) {
+          sk[a] = -s * sj[a + 3 * k];
+          dk[a] = s * dj[a + 3 * k];
+          g_own.temp_s[j][a + 3 * k] += -s * sj[a + 3 * k];
+          g_own.temp_d[j][a + 3 * k] += s * dj[a + 3 * k];
+        }
+      }
     }
     if (r == q && debug_switch(CD_DEBUG_TEMP_IKS))
       show_temp_iks(nq);

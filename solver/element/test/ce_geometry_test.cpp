@@ -579,3 +579,59 @@ TEST_F(CeGeometryTest, DegenerateElementsWarnAndGoOn)
 }
 
 } // namespace
+
+TEST_F(CeGeometryTest, EveryPointOfAnElementLiesWithinItsReach)
+{
+  // The far-field shortcut of the dispatch trusts the reach as a bound of the distance of the
+  // element's points from its centroid: a grid of points on each element against it, straight
+  // and curved, with quarter points, bent hard out of its plane and collapsed to a triangle.
+  Points bent = with_midsides({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}});
+  bent[4][2] = 0.9;
+  bent[5] = {2.6, 0.5, -0.4};
+  bent[6][1] = 0.4;
+  Points quarter = with_midsides({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}});
+  quarter[4][0] = 0.45;
+  quarter[6][0] = 0.45;
+  Points collapsed = with_midsides({{0, 0, 0}, {2, 0, 0}, {1, 1.5, 0.3}, {1, 1.5, 0.3}});
+  collapsed[7] = {0.4, 0.8, 0.5};
+  const struct {
+    const char *name;
+    int type;
+    Points xyz;
+  } cases[] = {
+      {"flat T3", 1, flat_element(1)},
+      {"flat Q4", 2, flat_element(2)},
+      {"flat T6", 3, flat_element(3)},
+      {"flat Q8", 4, flat_element(4)},
+      {"parabolic Q8", 4, parabolic_q8()},
+      {"parabolic T6", 3, parabolic_t6()},
+      {"bent Q8", 4, bent},
+      {"quarter-point Q8", 4, quarter},
+      {"collapsed Q8", 4, collapsed},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(make_element(c.type, c.xyz));
+    const CeGeometry &g = *ce_geometry();
+    const bool triangle = c.type == 1 || c.type == 3;
+    double farthest = 0.0;
+    const int n = 40;
+    for (int i = 0; i <= n; i++)
+      for (int j = 0; j <= n; j++) {
+        if (triangle && i + j > n)
+          continue;
+        const double uv[2] = {triangle ? double(i) / n : -1.0 + 2.0 * i / n,
+                              triangle ? double(j) / n : -1.0 + 2.0 * j / n};
+        double x[3], d;
+        ce_uv_to_xyz(uv, x);
+        v3_dist(x, g.centroid, &d);
+        farthest = std::fmax(farthest, d);
+      }
+    EXPECT_LE(farthest, g.reach);
+    // Straight edges: the bound is the farthest corner itself.
+    if (c.name[0] == 'f' && c.name[1] == 'l')
+      EXPECT_NEAR(g.reach, farthest, 1e-12 * g.reach);
+    else
+      EXPECT_LT(g.reach, 3.0 * farthest);
+  }
+}

@@ -144,7 +144,7 @@ TEST(DenseGaussThreads, SystemAndSolutionDoNotDependOnTheThreadCount)
 }
 
 // How add_coefficients hands its coefficients over.
-enum class Adding { singly, as_lists, as_blocks };
+enum class Adding { singly, as_lists, as_blocks, as_panels };
 
 // The deck's system after the sparse phase with a fixed set of coefficients added in blocks of
 // up to three equations by sixteen dofs, as blocks, as lists of a visit's length or one
@@ -193,10 +193,34 @@ add_coefficients(const std::string &deck, Adding adding, int *eliminated)
             b.values.push_back((round ? -1.0 : 1.0) / double(3 + (col * 7 + row) % 11));
         blocks.push_back(b);
       }
+  const size_t dead_at = blocks.size() / 2;
   if (!dead.empty())
-    blocks.insert(blocks.begin() + long(blocks.size() / 2),
-                  Block{{live[0], dead[0]}, {dofs[0]}, {1.0, 1.0}});
+    blocks.insert(blocks.begin() + long(dead_at), Block{{live[0], dead[0]}, {dofs[0]}, {1.0, 1.0}});
   blocks.push_back(Block{{live[0]}, {int(dofs.size()) + 1}, {1.0}});
+  // Panels: per round and run of 16 columns the rows of every live equation at once, each
+  // column ld = rows + 3 doubles apart; the block of an eliminated equation between the rounds
+  // and the one beyond the system last, as among the blocks.
+  if (adding == Adding::as_panels) {
+    const size_t rows = live.size(), ld = rows + 3;
+    for (int round = 0; round < 2; round++) {
+      for (size_t d = 0; d < dofs.size(); d += 16) {
+        std::vector<int> panel_cols;
+        for (size_t j = d; j < std::min(d + 16, dofs.size()); j++)
+          panel_cols.push_back(dofs[j]);
+        std::vector<double> panel(ld * panel_cols.size(), 99.0);
+        for (size_t j = 0; j < panel_cols.size(); j++)
+          for (size_t i = 0; i < rows; i++)
+            panel[i + ld * j] =
+                (round ? -1.0 : 1.0) / double(3 + (panel_cols[j] * 7 + live[i]) % 11);
+        gm_add_to_panel(int(rows), live.data(), int(panel_cols.size()), panel_cols.data(),
+                        panel.data(), int(ld));
+      }
+      const Block &odd = round == 0 ? blocks[dead_at] : blocks.back();
+      if (round == 1 || !dead.empty())
+        gm_add_to_panel(int(odd.rows.size()), odd.rows.data(), int(odd.cols.size()),
+                        odd.cols.data(), odd.values.data(), int(odd.rows.size()));
+    }
+  }
   std::vector<int> eqns, cols;
   std::vector<double> values;
   for (const Block &b : blocks) {
@@ -211,7 +235,8 @@ add_coefficients(const std::string &deck, Adding adding, int *eliminated)
       }
   }
   constexpr size_t run = 144;
-  for (size_t at = 0; adding != Adding::as_blocks && at < eqns.size(); at += run) {
+  for (size_t at = 0;
+       adding != Adding::as_blocks && adding != Adding::as_panels && at < eqns.size(); at += run) {
     const int n = int(std::min(run, eqns.size() - at));
     if (adding == Adding::as_lists)
       gm_add_to_coffs(n, &eqns[at], &cols[at], &values[at]);
@@ -268,7 +293,7 @@ TEST(DenseGaussThreads, SystemDoesNotDependOnTheRegisterWidth)
   }
 }
 
-TEST(DenseGaussCoefficients, AListOrABlockAddsAsSingleCoefficientsDo)
+TEST(DenseGaussCoefficients, AListABlockOrAPanelAddsAsSingleCoefficientsDo)
 {
   const std::string deck =
       std::string(::testing::TempDir()) + "sphere_quad_2_list_" + std::to_string(getpid()) + ".tul";
@@ -280,8 +305,10 @@ TEST(DenseGaussCoefficients, AListOrABlockAddsAsSingleCoefficientsDo)
   EXPECT_GT(eliminated, 0);
   EXPECT_NE(single.log.find("outside the system"), std::string::npos);
   EXPECT_NE(single.log.find("eliminated equation"), std::string::npos);
-  for (Adding adding : {Adding::as_lists, Adding::as_blocks}) {
-    SCOPED_TRACE(adding == Adding::as_lists ? "lists" : "blocks");
+  for (Adding adding : {Adding::as_lists, Adding::as_blocks, Adding::as_panels}) {
+    SCOPED_TRACE(adding == Adding::as_lists    ? "lists"
+                 : adding == Adding::as_blocks ? "blocks"
+                                               : "panels");
     const Solved other = add_coefficients(deck, adding, &eliminated);
     ASSERT_EQ(other.order, single.order);
     EXPECT_EQ(first_difference(single.matrix, other.matrix), -1) << "matrix entry";

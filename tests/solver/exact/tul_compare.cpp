@@ -12,6 +12,12 @@
 //       Runs the program with <words...> -file <deck> in the current directory and compares
 //       its solution file with <golden base>.tulout at 1e-9 and its stress file with
 //       <golden base>.con at 1e-8. The result files are found by their extension.
+//   tul_compare regenerate <program> <deck> <golden base> [words...]
+//       Runs the program as the golden mode does and makes its solution and stress files the
+//       new <golden base>.tulout and <golden base>.con (each written beside the old one and
+//       renamed over it), after printing how they compare with the old ones. A change of the
+//       results beyond the tolerances (a mended integration, say) is taken into the golden files
+//       this way, for all of them at once by building the target tul_regenerate_golden.
 //   tul_compare selftest <solution file> <stress file>
 //       Changes of the given files within and beyond the tolerances: those within pass, every
 //       one beyond fails.
@@ -211,8 +217,25 @@ result_file(const std::string &extension)
   return found;
 }
 
+// Copies from into to through a temporary beside to, renamed over it once complete.
+bool
+replace_file(const std::string &from, const std::string &to)
+{
+  const std::string temporary = to + ".new";
+  std::error_code ec;
+  fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, ec);
+  if (!ec)
+    fs::rename(temporary, to, ec);
+  if (ec) {
+    printf("tul_compare: %s not replaced: %s\n", to.c_str(), ec.message().c_str());
+    fs::remove(temporary, ec);
+    return false;
+  }
+  return true;
+}
+
 int
-golden(int argc, char **argv)
+golden(int argc, char **argv, bool regenerate)
 {
   std::vector<std::string> words = {argv[2]};
   for (int i = 5; i < argc; i++)
@@ -232,6 +255,12 @@ golden(int argc, char **argv)
   }
   const int a = compare_files(SOLUTION_RELATIVE, base + ".tulout", sol);
   const int b = compare_files(STRESS_RELATIVE, base + ".con", con);
+  if (regenerate) {
+    if (!replace_file(sol, base + ".tulout") || !replace_file(con, base + ".con"))
+      return 1;
+    printf("regenerated %s.tulout and %s.con\n", base.c_str(), base.c_str());
+    return 0;
+  }
   return a == 0 && b == 0 ? 0 : 1;
 }
 
@@ -366,8 +395,8 @@ main(int argc, char **argv)
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "files" && argc == 5)
     return compare_files(atof(argv[2]), argv[3], argv[4]);
-  if (mode == "golden" && argc >= 5)
-    return golden(argc, argv);
+  if ((mode == "golden" || mode == "regenerate") && argc >= 5)
+    return golden(argc, argv, mode == "regenerate");
   if (mode == "selftest" && argc == 4) {
     const int wrong =
         selftest_file(argv[2], SOLUTION_RELATIVE) + selftest_file(argv[3], STRESS_RELATIVE);
@@ -376,6 +405,7 @@ main(int argc, char **argv)
   }
   printf("usage: tul_compare files <relative> <expected> <actual>\n"
          "       tul_compare golden <program> <deck> <golden base> [words...]\n"
+         "       tul_compare regenerate <program> <deck> <golden base> [words...]\n"
          "       tul_compare selftest <solution file> <stress file>\n");
   return 2;
 }
