@@ -763,6 +763,68 @@ even_mouths(std::vector<EdgeCut> &cuts)
       c.n += 1;
 }
 
+// A tip's half template takes the first two vertices of the uncracked boundary ahead of the
+// tip as its front nodes, and lays its other nodes as far ahead as the mouth's first two
+// segments behind the tip reach. An edge leaving a tip on the outer face is therefore graded
+// from the mouth's segment at that tip up to its own size, each segment at most this share of
+// the first longer than the one before: cut evenly at the mesh size, the first vertex ahead lay
+// up to eight mouth segments away and the template's cells and the free mesh beside them had
+// corners of 3.8 to 8 and 172 to 176 degrees.
+constexpr double kAheadGrowth = 0.5;
+
+// The shortest mouth segment at a tip on its outer faces: crack edges on template faces.
+double
+mouth_segment(const std::vector<EdgeCut> &cuts, Vertex *tip)
+{
+  double best = 0;
+  for (const EdgeCut &o : cuts)
+    if (o.crack && o.templates && (o.ends[0] == tip || o.ends[1] == tip)) {
+      const double seg = o.length / std::max(o.n, 1.0);
+      best = best > 0 ? std::min(best, seg) : seg;
+    }
+  return best;
+}
+
+// The count of segments, linear from w at the tip, whose last is no longer than the size s
+// and whose steps are at most kAheadGrowth w; 0 when the edge is too short to grade.
+double
+ahead_count(double length, double w, double s)
+{
+  const double most = whole_count(length, w);
+  for (double n = std::max(2.0, whole_count(length, std::max(s, w))); n < most; n++) {
+    const double last = 2 * length / n - w;
+    if (last < w)
+      break;
+    if (last <= s && (last - w) / (n - 1) <= kAheadGrowth * w)
+      return n;
+  }
+  return 0;
+}
+
+void
+grade_ahead_of_tips(std::vector<EdgeCut> &cuts, double size)
+{
+  for (EdgeCut &c : cuts) {
+    if (c.crack || !c.templates || c.ratio != 1.0f)
+      continue;
+    const bool at0 = is_tip(c.ends[0]), at1 = is_tip(c.ends[1]);
+    if (at0 == at1)
+      continue;
+    const double w = mouth_segment(cuts, at0 ? c.ends[0] : c.ends[1]);
+    if (!(w > 0) || !(c.length > 2 * w))
+      continue;
+    const double s = size > 0 ? size : c.length / std::max(c.n, 1.0);
+    const double n = ahead_count(c.length, w, s);
+    if (n > 0) {
+      c.n = std::max(n, c.n);
+      const double last = 2 * c.length / c.n - w;
+      c.ratio = last > w ? front_grading(at0, w, last) : 1.0f;
+    } else {
+      c.n = std::max(c.n, whole_count(c.length, w));
+    }
+  }
+}
+
 // A crack face meshed unstructured and the cuts of its loop.
 struct FreeFace {
   Face *f;
@@ -928,6 +990,7 @@ subdivide_edges(const HostJob *job, int layers, SizeUsed *failed, double *face_n
   even_mouths(cuts);
   if (job->elem_kind == kQuadrilaterals)
     even_free_faces(cuts);
+  grade_ahead_of_tips(cuts, job->mesh_size);
   *face_nodes = face_node_estimate(cuts);
   if (!cut_edges(job, cuts, failed))
     return 0;

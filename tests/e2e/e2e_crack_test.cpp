@@ -431,6 +431,182 @@ TEST_F(E2eCrack, ShearPennyMatchesTheClosedFormsAndGrowsByKeff)
   std::printf("shear: grown front within %.2f%% of max_da of its place\n", 100 * worst_da / kDa);
 }
 
+// The surface elements of a deck: the corners of each (the first three or four of its nodes).
+struct DeckElement {
+  std::vector<Point> corners;
+};
+
+std::vector<DeckElement>
+deck_elements(const std::string &deck)
+{
+  std::istringstream in(deck);
+  std::vector<std::pair<int, Point>> nodes;
+  std::vector<std::vector<int>> conn;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line == "cd_define_node" && std::getline(in, line)) {
+      std::istringstream f(line);
+      int id = 0;
+      Point p{};
+      f >> id >> p.x >> p.y >> p.z;
+      nodes.emplace_back(id, p);
+    } else if (line == "cd_define_element" && std::getline(in, line)) {
+      std::istringstream f(line);
+      int id = 0, kind = 0, n = 0;
+      f >> id >> kind;
+      std::vector<int> ns;
+      while (f >> n)
+        ns.push_back(n);
+      // Quadratic quadrilaterals (8 nodes) and triangles (6): the corners come first.
+      ns.resize(ns.size() == 8 ? 4 : 3);
+      conn.push_back(ns);
+    }
+  }
+  std::sort(nodes.begin(), nodes.end(),
+            [](const auto &a, const auto &b) { return a.first < b.first; });
+  std::vector<DeckElement> out;
+  for (const std::vector<int> &ns : conn) {
+    DeckElement e;
+    for (int n : ns) {
+      const auto it = std::lower_bound(nodes.begin(), nodes.end(), n,
+                                       [](const auto &a, int id) { return a.first < id; });
+      if (it != nodes.end() && it->first == n)
+        e.corners.push_back(it->second);
+    }
+    if (e.corners.size() == ns.size())
+      out.push_back(e);
+  }
+  return out;
+}
+
+// The corner angles of a polygon, in degrees.
+std::vector<double>
+corner_angles(const std::vector<Point> &c)
+{
+  std::vector<double> out;
+  const size_t n = c.size();
+  for (size_t k = 0; k < n; k++) {
+    const Point &a = c[(k + n - 1) % n], &b = c[k], &d = c[(k + 1) % n];
+    const double ux = a.x - b.x, uy = a.y - b.y, uz = a.z - b.z;
+    const double vx = d.x - b.x, vy = d.y - b.y, vz = d.z - b.z;
+    const double cs = (ux * vx + uy * vy + uz * vz) /
+                      std::sqrt((ux * ux + uy * uy + uz * uz) * (vx * vx + vy * vy + vz * vz));
+    out.push_back(std::acos(std::clamp(cs, -1.0, 1.0)) * 180 / kPi);
+  }
+  return out;
+}
+
+// The geometry of a semi-elliptical surface crack (half-length c = 1 along x, depth a along y,
+// a polygon of 32 sides whose mouth lies on y = 0) in the block [-5, 5] x [0, t] x [-5, 5],
+// laid out as surface.dat with the block's back at y = t.
+std::string
+surface_geometry(double a, double t)
+{
+  char buf[128];
+  std::string out = "0.0001\n";
+  const std::string T = [&] {
+    std::snprintf(buf, sizeof buf, "%.9g", t);
+    return std::string(buf);
+  }();
+  const std::vector<std::pair<const char *, std::vector<std::string>>> faces = {
+      {"bottom", {"5 0 -5", "5 T -5", "-5 T -5", "-5 0 -5"}},
+      {"front_lo", {"-5 0 0", "-1 0 0", "1 0 0", "5 0 0", "5 0 -5", "-5 0 -5"}},
+      {"front_hi", {"-5 0 5", "5 0 5", "5 0 0", "1 0 0", "-1 0 0", "-5 0 0"}},
+      {"left", {"-5 T -5", "-5 T 5", "-5 0 5", "-5 0 0", "-5 0 -5"}},
+      {"right", {"5 0 5", "5 T 5", "5 T -5", "5 0 -5", "5 0 0"}},
+      {"back", {"5 T -5", "5 T 5", "-5 T 5", "-5 T -5"}},
+      {"top", {"-5 T 5", "5 T 5", "5 0 5", "-5 0 5"}}};
+  for (const auto &[name, corners] : faces) {
+    out += std::string(name) + " 1\n" + std::to_string(corners.size()) + "\n";
+    for (std::string p : corners) {
+      if (const size_t at = p.find('T'); at != std::string::npos)
+        p.replace(at, 1, T);
+      out += p + "\n";
+    }
+  }
+  constexpr int kSides = 32;
+  out += "surface 7\n" + std::to_string(kSides + 1) + "\n";
+  for (int i = 0; i <= kSides; i++) {
+    const double th = kPi * i / kSides;
+    if (i == 0 || i == kSides)
+      std::snprintf(buf, sizeof buf, "%d 0 0\n", i == 0 ? 1 : -1);
+    else
+      std::snprintf(buf, sizeof buf, "%.7g %.7g 0\n", std::cos(th), a * std::sin(th));
+    out += buf;
+  }
+  return out + "END -1\n";
+}
+
+// The outer face y = 0 that holds a surface crack's mouth: the mouth and the boundary ahead of
+// each tip carry the half templates, the free mesh fills the rest. Every element of the face,
+// the templates' own included, keeps its corners between 15 and 165 degrees (cut at the mesh
+// size, the boundary ahead of a tip had its first vertex up to eight mouth segments away, and
+// the elements there had corners of 3.8 to 8 and 172 to 176 degrees). Only the mesh is looked
+// at: the deck is written and the solve left to a stand-in.
+struct MouthCase {
+  const char *name;
+  double a, t;
+  const char *mesh_size;
+};
+
+std::ostream &
+operator<<(std::ostream &os, const MouthCase &c)
+{
+  return os << c.name;
+}
+
+const MouthCase kMouthCases[] = {
+    {"semicircle", 1, 5, "mesh_size 1.7"},      {"semicircle_coarse", 1, 5, "mesh_size 3"},
+    {"ac_0_6", 0.6, 2.4, "mesh_size 1.7"},      {"ac_0_4", 0.4, 1.6, "mesh_size 1.7"},
+    {"ac_0_4_fine", 0.4, 1.6, "mesh_size 0.8"},
+};
+
+class E2eMouth : public HostRun, public testing::WithParamInterface<MouthCase> {};
+
+TEST_P(E2eMouth, FaceOfTheMouthHasNoSharpCorners)
+{
+  const MouthCase &k = GetParam();
+  use_stand_in(9);
+  char tb[2][64], vx[64];
+  std::snprintf(tb[0], sizeof tb[0], "bc face 0 %.9g -5 t=0 t=0 t=-100", k.t / 2);
+  std::snprintf(tb[1], sizeof tb[1], "bc face 0 %.9g 5 t=0 t=0 t=100", k.t / 2);
+  std::snprintf(vx, sizeof vx, "bc vertex -5 %.9g -5 t=0 t=0 u=0", k.t);
+  host_write(at("crack.dat"), surface_geometry(k.a, k.t));
+  host_write(at("crack.job"), edited(std::string(E2E_TESTS_DIR) + "/surface.job",
+                                     {{"geometry", "geometry crack.dat"},
+                                      {"mesh_size", k.mesh_size},
+                                      {"bc face 0 2.5 -5", tb[0]},
+                                      {"bc face 0 2.5 5", tb[1]},
+                                      {"bc vertex -5 5 -5", vx}},
+                                     ""));
+  const HostRunResult r = run("crack.job");
+  ASSERT_EQ(r.status, HostExitSolverStatus) << r.err;
+  double lo = 180, hi = 0;
+  int on_face = 0;
+  for (const DeckElement &e : deck_elements(red_file_bytes(at("crack_STEP_1.tul")))) {
+    if (!std::all_of(e.corners.begin(), e.corners.end(),
+                     [](const Point &p) { return std::fabs(p.y) < 1e-6; }))
+      continue;
+    on_face++;
+    for (double d : corner_angles(e.corners)) {
+      lo = std::min(lo, d);
+      hi = std::max(hi, d);
+    }
+  }
+  std::printf("%s: %d elements on the mouth's face, corners from %.1f to %.1f degrees\n", k.name,
+              on_face, lo, hi);
+  EXPECT_GT(on_face, 16);
+  EXPECT_GE(lo, 15.0);
+  EXPECT_LE(hi, 165.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Surface,
+                         E2eMouth,
+                         testing::ValuesIn(kMouthCases),
+                         [](const testing::TestParamInfo<MouthCase> &i) {
+                           return std::string(i.param.name);
+                         });
+
 // Irwin's embedded ellipse (semi-axes c along x, a along y, a <= c) under remote tension.
 double
 irwin(double a, double c, double phi)
