@@ -683,13 +683,29 @@ TEST_P(E2eFamily, FollowsIrwinWhereTheRunReachesIt)
   const auto t0 = std::chrono::steady_clock::now();
   const HostRunResult r = run("crack.job");
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  // The growth step of an elliptical front is not yet made for every aspect (the connecting
-  // crack edges are refused); the table of K is printed all the same.
-  EXPECT_TRUE(r.status == HostExitOk || (k.a != c && r.status == HostExitGrowth)) << r.err;
+  EXPECT_EQ(r.status, HostExitOk) << r.err;
   const std::vector<Front> fronts = fronts_of(r.out);
   ASSERT_EQ(fronts.size(), 1u) << r.out << r.err;
   const Front &f = fronts[0];
   ASSERT_EQ(f.pts.size(), 25u);
+  // One growth step: the rim's four vertices on the axes (the first again at the end) move
+  // outwards in the crack's plane, none farther than max_da; on an ellipse the vertex at an end
+  // of the minor axis, where K_I is largest, by max_da (the grown tip at an end of the major
+  // axis, a fortieth of c ahead of the old one, was once refused as leaving the solid).
+  constexpr double kMaxDa = 0.05;
+  ASSERT_EQ(f.grown.size(), 5u) << r.out;
+  double top_step = 0;
+  for (const Point &p : f.grown) {
+    EXPECT_NEAR(p.z, 0, 0.05 * kMaxDa) << "vertex at " << p.x << " " << p.y;
+    const bool minor = std::fabs(p.x) < std::fabs(p.y);
+    const double step = minor ? std::fabs(p.y) - k.a : std::fabs(p.x) - c;
+    EXPECT_GT(step, 0) << "vertex at " << p.x << " " << p.y;
+    EXPECT_LT(step, 1.05 * kMaxDa) << "vertex at " << p.x << " " << p.y;
+    if (minor)
+      top_step = std::max(top_step, step);
+  }
+  if (k.a < c)
+    EXPECT_NEAR(top_step, kMaxDa, 0.05 * kMaxDa);
   double worst = 0, worst_r = 0, sum = 0;
   // The closed front's last point is its first again.
   for (size_t i = 0; i + 1 < f.pts.size(); i++) {
