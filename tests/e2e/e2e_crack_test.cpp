@@ -704,8 +704,9 @@ TEST_P(E2eFamily, FollowsIrwinWhereTheRunReachesIt)
     if (minor)
       top_step = std::max(top_step, step);
   }
-  if (k.a < c)
+  if (k.a < c) {
     EXPECT_NEAR(top_step, kMaxDa, 0.05 * kMaxDa);
+  }
   double worst = 0, worst_r = 0, sum = 0;
   // The closed front's last point is its first again.
   for (size_t i = 0; i + 1 < f.pts.size(); i++) {
