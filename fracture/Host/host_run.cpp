@@ -724,6 +724,33 @@ match_four_sided_faces(std::vector<EdgeCut> &cuts, double crack_size, double fro
   return side_pairs;
 }
 
+// A front edge of a crack face that is not mapped into rows (a polygon's face, whose loop is
+// its front edges and its mouth) is cut at the front size: the free mesher's first row behind
+// it is about as deep as the front's segments are long, and the opening is read there.
+void
+cut_free_fronts(std::vector<EdgeCut> &cuts, double front_size)
+{
+  std::vector<const EdgeCut *> mapped;
+  for (Face *f : srg_faces()) {
+    if (!meshed_crack_face(f))
+      continue;
+    const std::vector<Edge *> loop = loop_edges(f);
+    int fronts = 0;
+    Edge *front = nullptr;
+    for (Edge *e : loop)
+      if (sas_GetDCedge(e) == eFrntBdry) {
+        fronts++;
+        front = e;
+      }
+    if (loop.size() == 4 && fronts == 1)
+      mapped.push_back(cut_of(cuts, front));
+  }
+  for (EdgeCut &c : cuts)
+    if (c.crack && c.front && !c.templates &&
+        std::find(mapped.begin(), mapped.end(), &c) == mapped.end())
+      c.n = std::max(c.n, whole_count(c.length, front_size));
+}
+
 // Each set of joined sides takes its largest count, graded from the front size.
 void
 join_side_counts(const SidePairs &side_pairs, double front_size)
@@ -769,7 +796,7 @@ even_mouths(std::vector<EdgeCut> &cuts)
 // from the mouth's segment at that tip up to its own size, each segment at most this share of
 // the first longer than the one before: cut evenly at the mesh size, the first vertex ahead lay
 // up to eight mouth segments away and the template's cells and the free mesh beside them had
-// corners of 3.8 to 8 and 172 to 176 degrees.
+// corners down to 1 to 4 and up to 176 to 178 degrees.
 constexpr double kAheadGrowth = 0.5;
 
 // The shortest mouth segment at a tip on its outer faces: crack edges on template faces.
@@ -978,6 +1005,8 @@ subdivide_edges(const HostJob *job, int layers, SizeUsed *failed, double *face_n
   std::vector<EdgeCut> cuts;
   if (!collect_cuts(job, &cuts, failed))
     return 0;
+  if (front_size > 0)
+    cut_free_fronts(cuts, front_size);
   count_tip_rows(cuts, layers);
   if (front_size > 0) {
     if (!front_size_fits(front_size, cuts)) {

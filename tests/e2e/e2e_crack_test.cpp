@@ -497,10 +497,10 @@ corner_angles(const std::vector<Point> &c)
 }
 
 // The geometry of a semi-elliptical surface crack (half-length c = 1 along x, depth a along y,
-// a polygon of 32 sides whose mouth lies on y = 0) in the block [-5, 5] x [0, t] x [-5, 5],
+// a polygon of the given sides whose mouth lies on y = 0) in the block [-5, 5] x [0, t] x [-5, 5],
 // laid out as surface.dat with the block's back at y = t.
 std::string
-surface_geometry(double a, double t)
+surface_geometry(double a, double t, int sides)
 {
   char buf[128];
   std::string out = "0.0001\n";
@@ -524,11 +524,10 @@ surface_geometry(double a, double t)
       out += p + "\n";
     }
   }
-  constexpr int kSides = 32;
-  out += "surface 7\n" + std::to_string(kSides + 1) + "\n";
-  for (int i = 0; i <= kSides; i++) {
-    const double th = kPi * i / kSides;
-    if (i == 0 || i == kSides)
+  out += "surface 7\n" + std::to_string(sides + 1) + "\n";
+  for (int i = 0; i <= sides; i++) {
+    const double th = kPi * i / sides;
+    if (i == 0 || i == sides)
       std::snprintf(buf, sizeof buf, "%d 0 0\n", i == 0 ? 1 : -1);
     else
       std::snprintf(buf, sizeof buf, "%.7g %.7g 0\n", std::cos(th), a * std::sin(th));
@@ -537,12 +536,30 @@ surface_geometry(double a, double t)
   return out + "END -1\n";
 }
 
+// The job of surface.job on the block of thickness t: the tension on its two ends, the vertex
+// that holds it at y = t, the mesh size line given and lines added.
+std::string
+surface_job(double t, const std::string &mesh_size, const std::string &more)
+{
+  char tb[2][64], vx[64];
+  std::snprintf(tb[0], sizeof tb[0], "bc face 0 %.9g -5 t=0 t=0 t=-100", t / 2);
+  std::snprintf(tb[1], sizeof tb[1], "bc face 0 %.9g 5 t=0 t=0 t=100", t / 2);
+  std::snprintf(vx, sizeof vx, "bc vertex -5 %.9g -5 t=0 t=0 u=0", t);
+  return edited(std::string(E2E_TESTS_DIR) + "/surface.job",
+                {{"geometry", "geometry crack.dat"},
+                 {"mesh_size", mesh_size},
+                 {"bc face 0 2.5 -5", tb[0]},
+                 {"bc face 0 2.5 5", tb[1]},
+                 {"bc vertex -5 5 -5", vx}},
+                more);
+}
+
 // The outer face y = 0 that holds a surface crack's mouth: the mouth and the boundary ahead of
 // each tip carry the half templates, the free mesh fills the rest. Every element of the face,
 // the templates' own included, keeps its corners between 15 and 165 degrees (cut at the mesh
 // size, the boundary ahead of a tip had its first vertex up to eight mouth segments away, and
-// the elements there had corners of 3.8 to 8 and 172 to 176 degrees). Only the mesh is looked
-// at: the deck is written and the solve left to a stand-in.
+// the elements there had corners down to 1 to 4 and up to 176 to 178 degrees). Only the mesh
+// is looked at: the deck is written and the solve left to a stand-in.
 struct MouthCase {
   const char *name;
   double a, t;
@@ -567,18 +584,8 @@ TEST_P(E2eMouth, FaceOfTheMouthHasNoSharpCorners)
 {
   const MouthCase &k = GetParam();
   use_stand_in(9);
-  char tb[2][64], vx[64];
-  std::snprintf(tb[0], sizeof tb[0], "bc face 0 %.9g -5 t=0 t=0 t=-100", k.t / 2);
-  std::snprintf(tb[1], sizeof tb[1], "bc face 0 %.9g 5 t=0 t=0 t=100", k.t / 2);
-  std::snprintf(vx, sizeof vx, "bc vertex -5 %.9g -5 t=0 t=0 u=0", k.t);
-  host_write(at("crack.dat"), surface_geometry(k.a, k.t));
-  host_write(at("crack.job"), edited(std::string(E2E_TESTS_DIR) + "/surface.job",
-                                     {{"geometry", "geometry crack.dat"},
-                                      {"mesh_size", k.mesh_size},
-                                      {"bc face 0 2.5 -5", tb[0]},
-                                      {"bc face 0 2.5 5", tb[1]},
-                                      {"bc vertex -5 5 -5", vx}},
-                                     ""));
+  host_write(at("crack.dat"), surface_geometry(k.a, k.t, 32));
+  host_write(at("crack.job"), surface_job(k.t, k.mesh_size, ""));
   const HostRunResult r = run("crack.job");
   ASSERT_EQ(r.status, HostExitSolverStatus) << r.err;
   double lo = 180, hi = 0;
@@ -604,6 +611,82 @@ INSTANTIATE_TEST_SUITE_P(Surface,
                          E2eMouth,
                          testing::ValuesIn(kMouthCases),
                          [](const testing::TestParamInfo<MouthCase> &i) {
+                           return std::string(i.param.name);
+                         });
+
+// A semi-elliptical surface crack of aspect a/c 0.6 at a/t = 0.25 (half-length c = 1,
+// the block 10 c wide) under remote tension: K_I within 5 % of the Newman-Raju equation at the
+// parametric angles 10 to 170 degrees, and one growth step by the power law of surface.job.
+// The crack's face, a polygon whose loop is its front and its mouth, is meshed unstructured;
+// front_size cuts its front so that the first row behind it, and the distance at which the
+// opening is read, are about that deep (cut at the polygon's sides, the first row was a
+// polygon side deep, pairs of triangles stood on the front, and K_I swung from 11 % below to
+// 140 % above the equation between 20 and 45 degrees).
+struct SurfaceCase {
+  const char *name;
+  double a, t;
+  int sides;
+  const char *sizes;
+};
+
+std::ostream &
+operator<<(std::ostream &os, const SurfaceCase &c)
+{
+  return os << c.name;
+}
+
+const SurfaceCase kSurfaceCases[] = {
+    {"ac_0_6", 0.6, 2.4, 32, "crack_mesh_size 0.2\nfront_size 0.04\n"},
+};
+
+class E2eSurface : public HostRun, public testing::WithParamInterface<SurfaceCase> {};
+
+TEST_P(E2eSurface, FollowsNewmanRajuAndGrows)
+{
+  const SurfaceCase &k = GetParam();
+  const double c = 1, b = 5;
+  use_real_solver();
+  host_write(at("crack.dat"), surface_geometry(k.a, k.t, k.sides));
+  host_write(at("crack.job"), surface_job(k.t, "mesh_size 1.7", k.sizes));
+  const auto t0 = std::chrono::steady_clock::now();
+  const HostRunResult r = run("crack.job");
+  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_EQ(r.status, HostExitOk) << r.err;
+  const std::vector<Front> fronts = fronts_of(r.out);
+  ASSERT_EQ(fronts.size(), 1u) << r.out << r.err;
+  const Front &f = fronts[0];
+  double worst = 0;
+  int checked = 0;
+  for (size_t i = 0; i < f.pts.size(); i++) {
+    const double phi = std::atan2(f.pts[i].y / k.a, f.pts[i].x / c);
+    const double deg = phi * 180 / kPi;
+    if (deg < 10 || deg > 170)
+      continue;
+    const double want = newman_raju(kSigma, k.a, c, k.t, b, phi <= kPi / 2 ? phi : kPi - phi);
+    worst = std::max(worst, std::fabs(f.ki[i] - want) / want);
+    EXPECT_NEAR(f.ki[i], want, 0.05 * want) << "point " << i << " at " << deg << " degrees";
+    checked++;
+  }
+  EXPECT_GE(checked, 20);
+  const size_t eq = r.out.find(" equations");
+  const size_t from = eq == std::string::npos ? eq : r.out.rfind(' ', eq - 1);
+  std::printf("%s: %s equations, K_I worst %.2f%% against Newman-Raju over %d points, %.1f s\n",
+              k.name, eq == std::string::npos ? "?" : r.out.substr(from + 1, eq - from - 1).c_str(),
+              100 * worst, checked, s);
+  // The open front grows into one edge between its two new tips on the free surface; the point
+  // of the largest K_I moves by max_da.
+  ASSERT_EQ(f.grown.size(), 2u) << r.out;
+  for (const Point &p : f.grown)
+    EXPECT_NEAR(p.y, 0, 1e-4) << "tip at " << p.x << " " << p.z;
+  ASSERT_EQ(f.fitted.size(), f.pts.size());
+  const size_t top = top_point(f);
+  EXPECT_NEAR(distance_to(f.pts[top], f.fitted), kDa, 0.05 * kDa);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes,
+                         E2eSurface,
+                         testing::ValuesIn(kSurfaceCases),
+                         [](const testing::TestParamInfo<SurfaceCase> &i) {
                            return std::string(i.param.name);
                          });
 
