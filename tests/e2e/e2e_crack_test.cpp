@@ -772,14 +772,23 @@ TEST_P(E2eFamily, FollowsIrwinWhereTheRunReachesIt)
   const Front &f = fronts[0];
   ASSERT_EQ(f.pts.size(), 25u);
   // One growth step: the rim's four vertices on the axes (the first again at the end) move
-  // outwards in the crack's plane, none farther than max_da; on an ellipse the vertex at an end
+  // outwards, off the crack's plane by no more than the kink at the nearest front point turns
+  // them (the residual K_II of triangles kinks them by up to seven degrees), none farther than
+  // max_da; on an ellipse the vertex at an end
   // of the minor axis, where K_I is largest, by max_da (the grown tip at an end of the major
   // axis, a fortieth of c ahead of the old one, was once refused as leaving the solid).
   constexpr double kMaxDa = 0.05;
   ASSERT_EQ(f.grown.size(), 5u) << r.out;
   double top_step = 0;
   for (const Point &p : f.grown) {
-    EXPECT_NEAR(p.z, 0, 0.05 * kMaxDa) << "vertex at " << p.x << " " << p.y;
+    size_t near = 0;
+    for (size_t i = 1; i < f.pts.size(); i++)
+      if (std::hypot(f.pts[i].x - p.x, f.pts[i].y - p.y) <
+          std::hypot(f.pts[near].x - p.x, f.pts[near].y - p.y))
+        near = i;
+    const double off = kMaxDa * std::fabs(std::sin(f.kink[near] * kPi / 180));
+    EXPECT_NEAR(p.z, 0, off + 0.05 * kMaxDa)
+        << "vertex at " << p.x << " " << p.y << ", kink " << f.kink[near];
     const bool minor = std::fabs(p.x) < std::fabs(p.y);
     const double step = minor ? std::fabs(p.y) - k.a : std::fabs(p.x) - c;
     EXPECT_GT(step, 0) << "vertex at " << p.x << " " << p.y;
