@@ -792,20 +792,37 @@ even_mouths(std::vector<EdgeCut> &cuts)
 
 // A tip's half template takes the first two vertices of the uncracked boundary ahead of the
 // tip as its front nodes, and lays its other nodes as far ahead as the mouth's first two
-// segments behind the tip reach. An edge leaving a tip on the outer face is therefore graded
-// from the mouth's segment at that tip up to its own size, each segment at most this share of
-// the first longer than the one before: cut evenly at the mesh size, the first vertex ahead lay
-// up to eight mouth segments away and the template's cells and the free mesh beside them had
-// corners down to 1 to 4 and up to 176 to 178 degrees.
+// segments behind the tip reach. An edge leaving the mouth on the outer face (at a tip, or at
+// the corner of a corner crack's two mouths) is therefore graded from the mouth's segment at
+// that end up to its own size, each segment at most this share of the first longer than the
+// one before: cut evenly at the mesh size, the first vertex ahead lay up to eight mouth
+// segments away and the template's cells and the free mesh beside them had corners down to 1
+// to 4 and up to 176 to 178 degrees (13 and 160 beside the corner of a corner crack).
 constexpr double kAheadGrowth = 0.5;
+// Two vertices closer than this (the sum of the coordinates' differences) stand at one place.
+constexpr double kSamePlace = 1e-6;
 
-// The shortest mouth segment at a tip on its outer faces: crack edges on template faces.
+// The shortest mouth segment at a vertex of the mouth on its outer faces (crack edges on
+// template faces); 0 at any other vertex.
 double
-mouth_segment(const std::vector<EdgeCut> &cuts, Vertex *tip)
+mouth_segment(const std::vector<EdgeCut> &cuts, Vertex *v)
 {
+  if (!v)
+    return 0;
+  // A mouth vertex other than a tip is one of two, one on each side of the crack, and the
+  // mouth's edges are listed once: the vertices are matched by their place.
+  const GeoPoint p = vertex_xyz(v);
+  auto same = [&p, v](Vertex *w) {
+    if (w == v)
+      return true;
+    if (!w)
+      return false;
+    const GeoPoint q = vertex_xyz(w);
+    return std::fabs(p.x - q.x) + std::fabs(p.y - q.y) + std::fabs(p.z - q.z) < kSamePlace;
+  };
   double best = 0;
   for (const EdgeCut &o : cuts)
-    if (o.crack && o.templates && (o.ends[0] == tip || o.ends[1] == tip)) {
+    if (o.crack && o.templates && (same(o.ends[0]) || same(o.ends[1]))) {
       const double seg = o.length / std::max(o.n, 1.0);
       best = best > 0 ? std::min(best, seg) : seg;
     }
@@ -834,10 +851,11 @@ grade_ahead_of_tips(std::vector<EdgeCut> &cuts, double size)
   for (EdgeCut &c : cuts) {
     if (c.crack || !c.templates || c.ratio != 1.0f)
       continue;
-    const bool at0 = is_tip(c.ends[0]), at1 = is_tip(c.ends[1]);
+    const double w0 = mouth_segment(cuts, c.ends[0]), w1 = mouth_segment(cuts, c.ends[1]);
+    const bool at0 = w0 > 0, at1 = w1 > 0;
     if (at0 == at1)
       continue;
-    const double w = mouth_segment(cuts, at0 ? c.ends[0] : c.ends[1]);
+    const double w = at0 ? w0 : w1;
     if (!(w > 0) || !(c.length > 2 * w))
       continue;
     const double s = size > 0 ? size : c.length / std::max(c.n, 1.0);

@@ -536,6 +536,39 @@ surface_geometry(double a, double t, int sides)
   return out + "END -1\n";
 }
 
+// The geometry of a quarter-circular corner crack of radius 1 in the block of surface.dat, in
+// the plane z = 0 at the block's edge x = 5, y = 0: a polygon of 16 sides from (4, 0, 0) to
+// (5, 1, 0), closed through the corner (5, 0, 0), whose two mouths lie on the faces y = 0 and
+// x = 5, each given as two halves that meet along z = 0.
+std::string
+corner_geometry()
+{
+  const std::vector<std::pair<const char *, std::vector<const char *>>> faces = {
+      {"bottom", {"5 0 -5", "5 5 -5", "-5 5 -5", "-5 0 -5"}},
+      {"front_lo", {"-5 0 0", "4 0 0", "5 0 0", "5 0 -5", "-5 0 -5"}},
+      {"front_hi", {"-5 0 5", "5 0 5", "5 0 0", "4 0 0", "-5 0 0"}},
+      {"left", {"-5 5 -5", "-5 5 5", "-5 0 5", "-5 0 0", "-5 0 -5"}},
+      {"right_hi", {"5 0 5", "5 5 5", "5 5 0", "5 1 0", "5 0 0"}},
+      {"right_lo", {"5 5 0", "5 5 -5", "5 0 -5", "5 0 0", "5 1 0"}},
+      {"back", {"5 5 -5", "5 5 0", "5 5 5", "-5 5 5", "-5 5 -5"}},
+      {"top", {"-5 5 5", "5 5 5", "5 0 5", "-5 0 5"}}};
+  std::string out = "0.0001\n";
+  for (const auto &[name, corners] : faces) {
+    out += std::string(name) + " 1\n" + std::to_string(corners.size()) + "\n";
+    for (const char *p : corners)
+      out += std::string(p) + "\n";
+  }
+  constexpr int kSides = 16;
+  out += "corner 7\n" + std::to_string(kSides + 2) + "\n4 0 0\n";
+  char buf[64];
+  for (int i = 1; i < kSides; i++) {
+    const double th = kPi / 2 * i / kSides;
+    std::snprintf(buf, sizeof buf, "%.7g %.7g 0\n", 5 - std::cos(th), std::sin(th));
+    out += buf;
+  }
+  return out + "5 1 0\n5 0 0\nEND -1\n";
+}
+
 // The job of surface.job on the block of thickness t: the tension on its two ends, the vertex
 // that holds it at y = t, the mesh size line given and lines added.
 std::string
@@ -554,15 +587,16 @@ surface_job(double t, const std::string &mesh_size, const std::string &more)
                 more);
 }
 
-// The outer face y = 0 that holds a surface crack's mouth: the mouth and the boundary ahead of
-// each tip carry the half templates, the free mesh fills the rest. Every element of the face,
-// the templates' own included, keeps its corners between 15 and 165 degrees (cut at the mesh
-// size, the boundary ahead of a tip had its first vertex up to eight mouth segments away, and
-// the elements there had corners down to 1 to 4 and up to 176 to 178 degrees). Only the mesh
-// is looked at: the deck is written and the solve left to a stand-in.
+// The outer faces that hold a crack's mouth (y = 0; for the corner crack also x = 5): the
+// mouth and the boundary ahead of each tip carry the half templates, the free mesh fills the
+// rest. Every element of these faces, the templates' own included, keeps its corners between
+// 15 and 165 degrees (cut at the mesh size, the boundary ahead of a tip had its first vertex up
+// to eight mouth segments away, and the elements there had corners down to 1 to 4 and up to
+// 176 to 178 degrees; beside a corner crack's corner, 13 and 160). Only the mesh is looked at:
+// the deck is written and the solve left to a stand-in.
 struct MouthCase {
   const char *name;
-  double a, t;
+  double a, t; ///< a = 0: the corner crack
   const char *mesh_size;
 };
 
@@ -575,7 +609,8 @@ operator<<(std::ostream &os, const MouthCase &c)
 const MouthCase kMouthCases[] = {
     {"semicircle", 1, 5, "mesh_size 1.7"},      {"semicircle_coarse", 1, 5, "mesh_size 3"},
     {"ac_0_6", 0.6, 2.4, "mesh_size 1.7"},      {"ac_0_4", 0.4, 1.6, "mesh_size 1.7"},
-    {"ac_0_4_fine", 0.4, 1.6, "mesh_size 0.8"},
+    {"ac_0_4_fine", 0.4, 1.6, "mesh_size 0.8"}, {"corner", 0, 5, "mesh_size 1.7"},
+    {"corner_fine", 0, 5, "mesh_size 0.8"},
 };
 
 class E2eMouth : public HostRun, public testing::WithParamInterface<MouthCase> {};
@@ -584,15 +619,18 @@ TEST_P(E2eMouth, FaceOfTheMouthHasNoSharpCorners)
 {
   const MouthCase &k = GetParam();
   use_stand_in(9);
-  host_write(at("crack.dat"), surface_geometry(k.a, k.t, 32));
+  host_write(at("crack.dat"), k.a > 0 ? surface_geometry(k.a, k.t, 32) : corner_geometry());
   host_write(at("crack.job"), surface_job(k.t, k.mesh_size, ""));
   const HostRunResult r = run("crack.job");
   ASSERT_EQ(r.status, HostExitSolverStatus) << r.err;
   double lo = 180, hi = 0;
   int on_face = 0;
   for (const DeckElement &e : deck_elements(red_file_bytes(at("crack_STEP_1.tul")))) {
+    // The faces y = 0 and (the corner crack's other mouth) x = 5.
     if (!std::all_of(e.corners.begin(), e.corners.end(),
-                     [](const Point &p) { return std::fabs(p.y) < 1e-6; }))
+                     [](const Point &p) { return std::fabs(p.y) < 1e-6; }) &&
+        !std::all_of(e.corners.begin(), e.corners.end(),
+                     [](const Point &p) { return std::fabs(p.x - 5) < 1e-6; }))
       continue;
     on_face++;
     for (double d : corner_angles(e.corners)) {
@@ -600,7 +638,7 @@ TEST_P(E2eMouth, FaceOfTheMouthHasNoSharpCorners)
       hi = std::max(hi, d);
     }
   }
-  std::printf("%s: %d elements on the mouth's face, corners from %.1f to %.1f degrees\n", k.name,
+  std::printf("%s: %d elements on the mouth's faces, corners from %.1f to %.1f degrees\n", k.name,
               on_face, lo, hi);
   EXPECT_GT(on_face, 16);
   EXPECT_GE(lo, 15.0);
