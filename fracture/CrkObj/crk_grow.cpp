@@ -549,6 +549,14 @@ AddConnectEdge(CrkGrowStep *g, Vertex *a, Vertex *b, int ref_pt, Region *reg, fl
           g->connect.push_back(e1);
         if (e2)
           g->connect.push_back(e2);
+      } else {
+        // No face of the model between its ends: the segment cannot leave the region. Sample
+        // points a hair beyond a front, in the crack's own plane, are what the region test
+        // could not place (a grown ellipse's tips at the ends of its major axis move a
+        // fortieth of a semi-axis).
+        ok = AddEdgeToRegion(tol, &ma, &mb, reg, &e) != 0;
+        if (ok)
+          g->connect.push_back(e);
       }
     }
     for (void *p :

@@ -724,6 +724,33 @@ match_four_sided_faces(std::vector<EdgeCut> &cuts, double crack_size, double fro
   return side_pairs;
 }
 
+// A front edge of a crack face that is not mapped into rows (a polygon's face, whose loop is
+// its front edges and its mouth) is cut at the front size: the free mesher's first row behind
+// it is about as deep as the front's segments are long, and the opening is read there.
+void
+cut_free_fronts(std::vector<EdgeCut> &cuts, double front_size)
+{
+  std::vector<const EdgeCut *> mapped;
+  for (Face *f : srg_faces()) {
+    if (!meshed_crack_face(f))
+      continue;
+    const std::vector<Edge *> loop = loop_edges(f);
+    int fronts = 0;
+    Edge *front = nullptr;
+    for (Edge *e : loop)
+      if (sas_GetDCedge(e) == eFrntBdry) {
+        fronts++;
+        front = e;
+      }
+    if (loop.size() == 4 && fronts == 1)
+      mapped.push_back(cut_of(cuts, front));
+  }
+  for (EdgeCut &c : cuts)
+    if (c.crack && c.front && !c.templates &&
+        std::find(mapped.begin(), mapped.end(), &c) == mapped.end())
+      c.n = std::max(c.n, whole_count(c.length, front_size));
+}
+
 // Each set of joined sides takes its largest count, graded from the front size.
 void
 join_side_counts(const SidePairs &side_pairs, double front_size)
@@ -761,6 +788,86 @@ even_mouths(std::vector<EdgeCut> &cuts)
     if (c.crack && c.templates && is_tip(c.ends[0]) && is_tip(c.ends[1]) && front > 0 &&
         odd_count(c.n + front))
       c.n += 1;
+}
+
+// A tip's half template takes the first two vertices of the uncracked boundary ahead of the
+// tip as its front nodes, and lays its other nodes as far ahead as the mouth's first two
+// segments behind the tip reach. An edge leaving the mouth on the outer face (at a tip, or at
+// the corner of a corner crack's two mouths) is therefore graded from the mouth's segment at
+// that end up to its own size, each segment at most this share of the first longer than the
+// one before: cut evenly at the mesh size, the first vertex ahead lay up to eight mouth
+// segments away and the template's cells and the free mesh beside them had corners down to 1
+// to 4 and up to 176 to 178 degrees (13 and 160 beside the corner of a corner crack).
+constexpr double kAheadGrowth = 0.5;
+// Two vertices closer than this (the sum of the coordinates' differences) stand at one place.
+constexpr double kSamePlace = 1e-6;
+
+// The shortest mouth segment at a vertex of the mouth on its outer faces (crack edges on
+// template faces); 0 at any other vertex.
+double
+mouth_segment(const std::vector<EdgeCut> &cuts, Vertex *v)
+{
+  if (!v)
+    return 0;
+  // A mouth vertex other than a tip is one of two, one on each side of the crack, and the
+  // mouth's edges are listed once: the vertices are matched by their place.
+  const GeoPoint p = vertex_xyz(v);
+  auto same = [&p, v](Vertex *w) {
+    if (w == v)
+      return true;
+    if (!w)
+      return false;
+    const GeoPoint q = vertex_xyz(w);
+    return std::fabs(p.x - q.x) + std::fabs(p.y - q.y) + std::fabs(p.z - q.z) < kSamePlace;
+  };
+  double best = 0;
+  for (const EdgeCut &o : cuts)
+    if (o.crack && o.templates && (same(o.ends[0]) || same(o.ends[1]))) {
+      const double seg = o.length / std::max(o.n, 1.0);
+      best = best > 0 ? std::min(best, seg) : seg;
+    }
+  return best;
+}
+
+// The count of segments, linear from w at the tip, whose last is no longer than the size s
+// and whose steps are at most kAheadGrowth w; 0 when the edge is too short to grade.
+double
+ahead_count(double length, double w, double s)
+{
+  const double most = whole_count(length, w);
+  for (double n = std::max(2.0, whole_count(length, std::max(s, w))); n < most; n++) {
+    const double last = 2 * length / n - w;
+    if (last < w)
+      break;
+    if (last <= s && (last - w) / (n - 1) <= kAheadGrowth * w)
+      return n;
+  }
+  return 0;
+}
+
+void
+grade_ahead_of_tips(std::vector<EdgeCut> &cuts, double size)
+{
+  for (EdgeCut &c : cuts) {
+    if (c.crack || !c.templates || c.ratio != 1.0f)
+      continue;
+    const double w0 = mouth_segment(cuts, c.ends[0]), w1 = mouth_segment(cuts, c.ends[1]);
+    const bool at0 = w0 > 0, at1 = w1 > 0;
+    if (at0 == at1)
+      continue;
+    const double w = at0 ? w0 : w1;
+    if (!(w > 0) || !(c.length > 2 * w))
+      continue;
+    const double s = size > 0 ? size : c.length / std::max(c.n, 1.0);
+    const double n = ahead_count(c.length, w, s);
+    if (n > 0) {
+      c.n = std::max(n, c.n);
+      const double last = 2 * c.length / c.n - w;
+      c.ratio = last > w ? front_grading(at0, w, last) : 1.0f;
+    } else {
+      c.n = std::max(c.n, whole_count(c.length, w));
+    }
+  }
 }
 
 // A crack face meshed unstructured and the cuts of its loop.
@@ -916,6 +1023,8 @@ subdivide_edges(const HostJob *job, int layers, SizeUsed *failed, double *face_n
   std::vector<EdgeCut> cuts;
   if (!collect_cuts(job, &cuts, failed))
     return 0;
+  if (front_size > 0)
+    cut_free_fronts(cuts, front_size);
   count_tip_rows(cuts, layers);
   if (front_size > 0) {
     if (!front_size_fits(front_size, cuts)) {
@@ -928,6 +1037,7 @@ subdivide_edges(const HostJob *job, int layers, SizeUsed *failed, double *face_n
   even_mouths(cuts);
   if (job->elem_kind == kQuadrilaterals)
     even_free_faces(cuts);
+  grade_ahead_of_tips(cuts, job->mesh_size);
   *face_nodes = face_node_estimate(cuts);
   if (!cut_edges(job, cuts, failed))
     return 0;

@@ -431,6 +431,303 @@ TEST_F(E2eCrack, ShearPennyMatchesTheClosedFormsAndGrowsByKeff)
   std::printf("shear: grown front within %.2f%% of max_da of its place\n", 100 * worst_da / kDa);
 }
 
+// The surface elements of a deck: the corners of each (the first three or four of its nodes).
+struct DeckElement {
+  std::vector<Point> corners;
+};
+
+std::vector<DeckElement>
+deck_elements(const std::string &deck)
+{
+  std::istringstream in(deck);
+  std::vector<std::pair<int, Point>> nodes;
+  std::vector<std::vector<int>> conn;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line == "cd_define_node" && std::getline(in, line)) {
+      std::istringstream f(line);
+      int id = 0;
+      Point p{};
+      f >> id >> p.x >> p.y >> p.z;
+      nodes.emplace_back(id, p);
+    } else if (line == "cd_define_element" && std::getline(in, line)) {
+      std::istringstream f(line);
+      int id = 0, kind = 0, n = 0;
+      f >> id >> kind;
+      std::vector<int> ns;
+      while (f >> n)
+        ns.push_back(n);
+      // Quadratic quadrilaterals (8 nodes) and triangles (6): the corners come first.
+      ns.resize(ns.size() == 8 ? 4 : 3);
+      conn.push_back(ns);
+    }
+  }
+  std::sort(nodes.begin(), nodes.end(),
+            [](const auto &a, const auto &b) { return a.first < b.first; });
+  std::vector<DeckElement> out;
+  for (const std::vector<int> &ns : conn) {
+    DeckElement e;
+    for (int n : ns) {
+      const auto it = std::lower_bound(nodes.begin(), nodes.end(), n,
+                                       [](const auto &a, int id) { return a.first < id; });
+      if (it != nodes.end() && it->first == n)
+        e.corners.push_back(it->second);
+    }
+    if (e.corners.size() == ns.size())
+      out.push_back(e);
+  }
+  return out;
+}
+
+// The corner angles of a polygon, in degrees.
+std::vector<double>
+corner_angles(const std::vector<Point> &c)
+{
+  std::vector<double> out;
+  const size_t n = c.size();
+  for (size_t k = 0; k < n; k++) {
+    const Point &a = c[(k + n - 1) % n], &b = c[k], &d = c[(k + 1) % n];
+    const double ux = a.x - b.x, uy = a.y - b.y, uz = a.z - b.z;
+    const double vx = d.x - b.x, vy = d.y - b.y, vz = d.z - b.z;
+    const double cs = (ux * vx + uy * vy + uz * vz) /
+                      std::sqrt((ux * ux + uy * uy + uz * uz) * (vx * vx + vy * vy + vz * vz));
+    out.push_back(std::acos(std::clamp(cs, -1.0, 1.0)) * 180 / kPi);
+  }
+  return out;
+}
+
+// The geometry of a semi-elliptical surface crack (half-length c = 1 along x, depth a along y,
+// a polygon of the given sides whose mouth lies on y = 0) in the block [-5, 5] x [0, t] x [-5, 5],
+// laid out as surface.dat with the block's back at y = t.
+std::string
+surface_geometry(double a, double t, int sides)
+{
+  char buf[128];
+  std::string out = "0.0001\n";
+  const std::string T = [&] {
+    std::snprintf(buf, sizeof buf, "%.9g", t);
+    return std::string(buf);
+  }();
+  const std::vector<std::pair<const char *, std::vector<std::string>>> faces = {
+      {"bottom", {"5 0 -5", "5 T -5", "-5 T -5", "-5 0 -5"}},
+      {"front_lo", {"-5 0 0", "-1 0 0", "1 0 0", "5 0 0", "5 0 -5", "-5 0 -5"}},
+      {"front_hi", {"-5 0 5", "5 0 5", "5 0 0", "1 0 0", "-1 0 0", "-5 0 0"}},
+      {"left", {"-5 T -5", "-5 T 5", "-5 0 5", "-5 0 0", "-5 0 -5"}},
+      {"right", {"5 0 5", "5 T 5", "5 T -5", "5 0 -5", "5 0 0"}},
+      {"back", {"5 T -5", "5 T 5", "-5 T 5", "-5 T -5"}},
+      {"top", {"-5 T 5", "5 T 5", "5 0 5", "-5 0 5"}}};
+  for (const auto &[name, corners] : faces) {
+    out += std::string(name) + " 1\n" + std::to_string(corners.size()) + "\n";
+    for (std::string p : corners) {
+      if (const size_t at = p.find('T'); at != std::string::npos)
+        p.replace(at, 1, T);
+      out += p + "\n";
+    }
+  }
+  out += "surface 7\n" + std::to_string(sides + 1) + "\n";
+  for (int i = 0; i <= sides; i++) {
+    const double th = kPi * i / sides;
+    if (i == 0 || i == sides)
+      std::snprintf(buf, sizeof buf, "%d 0 0\n", i == 0 ? 1 : -1);
+    else
+      std::snprintf(buf, sizeof buf, "%.7g %.7g 0\n", std::cos(th), a * std::sin(th));
+    out += buf;
+  }
+  return out + "END -1\n";
+}
+
+// The geometry of a quarter-circular corner crack of radius 1 in the block of surface.dat, in
+// the plane z = 0 at the block's edge x = 5, y = 0: a polygon of 16 sides from (4, 0, 0) to
+// (5, 1, 0), closed through the corner (5, 0, 0), whose two mouths lie on the faces y = 0 and
+// x = 5, each given as two halves that meet along z = 0.
+std::string
+corner_geometry()
+{
+  const std::vector<std::pair<const char *, std::vector<const char *>>> faces = {
+      {"bottom", {"5 0 -5", "5 5 -5", "-5 5 -5", "-5 0 -5"}},
+      {"front_lo", {"-5 0 0", "4 0 0", "5 0 0", "5 0 -5", "-5 0 -5"}},
+      {"front_hi", {"-5 0 5", "5 0 5", "5 0 0", "4 0 0", "-5 0 0"}},
+      {"left", {"-5 5 -5", "-5 5 5", "-5 0 5", "-5 0 0", "-5 0 -5"}},
+      {"right_hi", {"5 0 5", "5 5 5", "5 5 0", "5 1 0", "5 0 0"}},
+      {"right_lo", {"5 5 0", "5 5 -5", "5 0 -5", "5 0 0", "5 1 0"}},
+      {"back", {"5 5 -5", "5 5 0", "5 5 5", "-5 5 5", "-5 5 -5"}},
+      {"top", {"-5 5 5", "5 5 5", "5 0 5", "-5 0 5"}}};
+  std::string out = "0.0001\n";
+  for (const auto &[name, corners] : faces) {
+    out += std::string(name) + " 1\n" + std::to_string(corners.size()) + "\n";
+    for (const char *p : corners)
+      out += std::string(p) + "\n";
+  }
+  constexpr int kSides = 16;
+  out += "corner 7\n" + std::to_string(kSides + 2) + "\n4 0 0\n";
+  char buf[64];
+  for (int i = 1; i < kSides; i++) {
+    const double th = kPi / 2 * i / kSides;
+    std::snprintf(buf, sizeof buf, "%.7g %.7g 0\n", 5 - std::cos(th), std::sin(th));
+    out += buf;
+  }
+  return out + "5 1 0\n5 0 0\nEND -1\n";
+}
+
+// The job of surface.job on the block of thickness t: the tension on its two ends, the vertex
+// that holds it at y = t, the mesh size line given and lines added.
+std::string
+surface_job(double t, const std::string &mesh_size, const std::string &more)
+{
+  char tb[2][64], vx[64];
+  std::snprintf(tb[0], sizeof tb[0], "bc face 0 %.9g -5 t=0 t=0 t=-100", t / 2);
+  std::snprintf(tb[1], sizeof tb[1], "bc face 0 %.9g 5 t=0 t=0 t=100", t / 2);
+  std::snprintf(vx, sizeof vx, "bc vertex -5 %.9g -5 t=0 t=0 u=0", t);
+  return edited(std::string(E2E_TESTS_DIR) + "/surface.job",
+                {{"geometry", "geometry crack.dat"},
+                 {"mesh_size", mesh_size},
+                 {"bc face 0 2.5 -5", tb[0]},
+                 {"bc face 0 2.5 5", tb[1]},
+                 {"bc vertex -5 5 -5", vx}},
+                more);
+}
+
+// The outer faces that hold a crack's mouth (y = 0; for the corner crack also x = 5): the
+// mouth and the boundary ahead of each tip carry the half templates, the free mesh fills the
+// rest. Every element of these faces, the templates' own included, keeps its corners between
+// 15 and 165 degrees (cut at the mesh size, the boundary ahead of a tip had its first vertex up
+// to eight mouth segments away, and the elements there had corners down to 1 to 4 and up to
+// 176 to 178 degrees; beside a corner crack's corner, 13 and 160). Only the mesh is looked at:
+// the deck is written and the solve left to a stand-in.
+struct MouthCase {
+  const char *name;
+  double a, t; ///< a = 0: the corner crack
+  const char *mesh_size;
+};
+
+std::ostream &
+operator<<(std::ostream &os, const MouthCase &c)
+{
+  return os << c.name;
+}
+
+const MouthCase kMouthCases[] = {
+    {"semicircle", 1, 5, "mesh_size 1.7"},      {"semicircle_coarse", 1, 5, "mesh_size 3"},
+    {"ac_0_6", 0.6, 2.4, "mesh_size 1.7"},      {"ac_0_4", 0.4, 1.6, "mesh_size 1.7"},
+    {"ac_0_4_fine", 0.4, 1.6, "mesh_size 0.8"}, {"corner", 0, 5, "mesh_size 1.7"},
+    {"corner_fine", 0, 5, "mesh_size 0.8"},
+};
+
+class E2eMouth : public HostRun, public testing::WithParamInterface<MouthCase> {};
+
+TEST_P(E2eMouth, FaceOfTheMouthHasNoSharpCorners)
+{
+  const MouthCase &k = GetParam();
+  use_stand_in(9);
+  host_write(at("crack.dat"), k.a > 0 ? surface_geometry(k.a, k.t, 32) : corner_geometry());
+  host_write(at("crack.job"), surface_job(k.t, k.mesh_size, ""));
+  const HostRunResult r = run("crack.job");
+  ASSERT_EQ(r.status, HostExitSolverStatus) << r.err;
+  double lo = 180, hi = 0;
+  int on_face = 0;
+  for (const DeckElement &e : deck_elements(red_file_bytes(at("crack_STEP_1.tul")))) {
+    // The faces y = 0 and (the corner crack's other mouth) x = 5.
+    if (!std::all_of(e.corners.begin(), e.corners.end(),
+                     [](const Point &p) { return std::fabs(p.y) < 1e-6; }) &&
+        !std::all_of(e.corners.begin(), e.corners.end(),
+                     [](const Point &p) { return std::fabs(p.x - 5) < 1e-6; }))
+      continue;
+    on_face++;
+    for (double d : corner_angles(e.corners)) {
+      lo = std::min(lo, d);
+      hi = std::max(hi, d);
+    }
+  }
+  std::printf("%s: %d elements on the mouth's faces, corners from %.1f to %.1f degrees\n", k.name,
+              on_face, lo, hi);
+  EXPECT_GT(on_face, 16);
+  EXPECT_GE(lo, 15.0);
+  EXPECT_LE(hi, 165.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Surface,
+                         E2eMouth,
+                         testing::ValuesIn(kMouthCases),
+                         [](const testing::TestParamInfo<MouthCase> &i) {
+                           return std::string(i.param.name);
+                         });
+
+// A semi-elliptical surface crack of aspect a/c 0.6 at a/t = 0.25 (half-length c = 1,
+// the block 10 c wide) under remote tension: K_I within 5 % of the Newman-Raju equation at the
+// parametric angles 10 to 170 degrees, and one growth step by the power law of surface.job.
+// The crack's face, a polygon whose loop is its front and its mouth, is meshed unstructured;
+// front_size cuts its front so that the first row behind it, and the distance at which the
+// opening is read, are about that deep (cut at the polygon's sides, the first row was a
+// polygon side deep, pairs of triangles stood on the front, and K_I swung from 11 % below to
+// 140 % above the equation between 20 and 45 degrees).
+struct SurfaceCase {
+  const char *name;
+  double a, t;
+  int sides;
+  const char *sizes;
+};
+
+std::ostream &
+operator<<(std::ostream &os, const SurfaceCase &c)
+{
+  return os << c.name;
+}
+
+const SurfaceCase kSurfaceCases[] = {
+    {"ac_0_6", 0.6, 2.4, 32, "crack_mesh_size 0.2\nfront_size 0.04\n"},
+};
+
+class E2eSurface : public HostRun, public testing::WithParamInterface<SurfaceCase> {};
+
+TEST_P(E2eSurface, FollowsNewmanRajuAndGrows)
+{
+  const SurfaceCase &k = GetParam();
+  const double c = 1, b = 5;
+  use_real_solver();
+  host_write(at("crack.dat"), surface_geometry(k.a, k.t, k.sides));
+  host_write(at("crack.job"), surface_job(k.t, "mesh_size 1.7", k.sizes));
+  const auto t0 = std::chrono::steady_clock::now();
+  const HostRunResult r = run("crack.job");
+  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_EQ(r.status, HostExitOk) << r.err;
+  const std::vector<Front> fronts = fronts_of(r.out);
+  ASSERT_EQ(fronts.size(), 1u) << r.out << r.err;
+  const Front &f = fronts[0];
+  double worst = 0;
+  int checked = 0;
+  for (size_t i = 0; i < f.pts.size(); i++) {
+    const double phi = std::atan2(f.pts[i].y / k.a, f.pts[i].x / c);
+    const double deg = phi * 180 / kPi;
+    if (deg < 10 || deg > 170)
+      continue;
+    const double want = newman_raju(kSigma, k.a, c, k.t, b, phi <= kPi / 2 ? phi : kPi - phi);
+    worst = std::max(worst, std::fabs(f.ki[i] - want) / want);
+    EXPECT_NEAR(f.ki[i], want, 0.05 * want) << "point " << i << " at " << deg << " degrees";
+    checked++;
+  }
+  EXPECT_GE(checked, 20);
+  const size_t eq = r.out.find(" equations");
+  const size_t from = eq == std::string::npos ? eq : r.out.rfind(' ', eq - 1);
+  std::printf("%s: %s equations, K_I worst %.2f%% against Newman-Raju over %d points, %.1f s\n",
+              k.name, eq == std::string::npos ? "?" : r.out.substr(from + 1, eq - from - 1).c_str(),
+              100 * worst, checked, s);
+  // The open front grows into one edge between its two new tips on the free surface; the point
+  // of the largest K_I moves by max_da.
+  ASSERT_EQ(f.grown.size(), 2u) << r.out;
+  for (const Point &p : f.grown)
+    EXPECT_NEAR(p.y, 0, 1e-4) << "tip at " << p.x << " " << p.z;
+  ASSERT_EQ(f.fitted.size(), f.pts.size());
+  const size_t top = top_point(f);
+  EXPECT_NEAR(distance_to(f.pts[top], f.fitted), kDa, 0.05 * kDa);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes,
+                         E2eSurface,
+                         testing::ValuesIn(kSurfaceCases),
+                         [](const testing::TestParamInfo<SurfaceCase> &i) {
+                           return std::string(i.param.name);
+                         });
+
 // Irwin's embedded ellipse (semi-axes c along x, a along y, a <= c) under remote tension.
 double
 irwin(double a, double c, double phi)
@@ -507,13 +804,39 @@ TEST_P(E2eFamily, FollowsIrwinWhereTheRunReachesIt)
   const auto t0 = std::chrono::steady_clock::now();
   const HostRunResult r = run("crack.job");
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  // The growth step of an elliptical front is not yet made for every aspect (the connecting
-  // crack edges are refused); the table of K is printed all the same.
-  EXPECT_TRUE(r.status == HostExitOk || (k.a != c && r.status == HostExitGrowth)) << r.err;
+  EXPECT_EQ(r.status, HostExitOk) << r.err;
   const std::vector<Front> fronts = fronts_of(r.out);
   ASSERT_EQ(fronts.size(), 1u) << r.out << r.err;
   const Front &f = fronts[0];
   ASSERT_EQ(f.pts.size(), 25u);
+  // One growth step: the rim's four vertices on the axes (the first again at the end) move
+  // outwards, off the crack's plane by no more than the kink at the nearest front point turns
+  // them (the residual K_II of triangles kinks them by up to seven degrees), none farther than
+  // max_da; on an ellipse the vertex at an end
+  // of the minor axis, where K_I is largest, by max_da (the grown tip at an end of the major
+  // axis, a fortieth of c ahead of the old one, was once refused as leaving the solid).
+  constexpr double kMaxDa = 0.05;
+  ASSERT_EQ(f.grown.size(), 5u) << r.out;
+  double top_step = 0;
+  for (const Point &p : f.grown) {
+    size_t near = 0;
+    for (size_t i = 1; i < f.pts.size(); i++)
+      if (std::hypot(f.pts[i].x - p.x, f.pts[i].y - p.y) <
+          std::hypot(f.pts[near].x - p.x, f.pts[near].y - p.y))
+        near = i;
+    const double off = kMaxDa * std::fabs(std::sin(f.kink[near] * kPi / 180));
+    EXPECT_NEAR(p.z, 0, off + 0.05 * kMaxDa)
+        << "vertex at " << p.x << " " << p.y << ", kink " << f.kink[near];
+    const bool minor = std::fabs(p.x) < std::fabs(p.y);
+    const double step = minor ? std::fabs(p.y) - k.a : std::fabs(p.x) - c;
+    EXPECT_GT(step, 0) << "vertex at " << p.x << " " << p.y;
+    EXPECT_LT(step, 1.05 * kMaxDa) << "vertex at " << p.x << " " << p.y;
+    if (minor)
+      top_step = std::max(top_step, step);
+  }
+  if (k.a < c) {
+    EXPECT_NEAR(top_step, kMaxDa, 0.05 * kMaxDa);
+  }
   double worst = 0, worst_r = 0, sum = 0;
   // The closed front's last point is its first again.
   for (size_t i = 0; i + 1 < f.pts.size(); i++) {
