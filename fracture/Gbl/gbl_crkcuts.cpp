@@ -60,6 +60,14 @@ each_srg_edge(F f)
     f(e);
 }
 
+// A vertex on a crack front or where a crack meets the model surface.
+bool
+at_tip(Vertex *v)
+{
+  const DCvt c = v ? sas_GetDCvt(v) : vNot;
+  return c == vFrntBdry || c == vOpenBdry || c == vMixedBdry;
+}
+
 } // namespace
 
 void
@@ -79,7 +87,7 @@ gbl_crk_record_cuts(GblCrkCuts *out)
                 int(reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, a, 0, 0, 0))),
                 ratio ? *ratio : 1.0f,
                 int(reinterpret_cast<intptr_t>(sas_srg_edge(TST_MINSUBDV_SE, a, 0, 0, 0))),
-                (v0 && sas_GetDCvt(v0) == vFrntBdry) || (v1 && sas_GetDCvt(v1) == vFrntBdry)};
+                at_tip(v0) || at_tip(v1)};
     out->cuts.push_back(c);
   });
 }
@@ -99,7 +107,7 @@ gbl_crk_restore_cuts(const GblCrkCuts *before)
     red_g_ve(e, &v0, &v1);
     const GblCrkCut *c = recorded(before, xyz_of(v0), xyz_of(v1));
     const int n = int(reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, a, 0, 0, 0)));
-    if (c && (c->minsubdv != 1 || c->n != n))
+    if (c && !c->at_tip && (c->minsubdv != 1 || c->n != n))
       again.push_back({e, c});
   });
   for (auto [e, c] : again) {

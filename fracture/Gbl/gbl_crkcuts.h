@@ -16,7 +16,7 @@ struct GblCrkCut {
   int n;
   float ratio;
   int minsubdv;
-  bool at_front; ///< an end on a crack front
+  bool at_tip; ///< an end on a crack front or a crack mouth
 };
 struct GblCrkCuts {
   std::vector<GblCrkCut> cuts;
@@ -24,7 +24,8 @@ struct GblCrkCuts {
 /// Records the cuts of the model's subregion edges; the current level is kept.
 void gbl_crk_record_cuts(GblCrkCuts *out);
 /// After a growth step: every subregion edge now at its least cut whose ends are those of a
-/// recorded edge takes that edge's cut again. The current level is kept.
+/// recorded edge off the crack fronts and mouths takes that edge's cut again. The current
+/// level is kept.
 void gbl_crk_restore_cuts(const GblCrkCuts *before);
 
 #endif

@@ -324,7 +324,7 @@ TEST_F(GblCrkPenny, SifsFilesAndGrowthOnTheSolvedPenny)
   };
   int kept = 0;
   for (const GblCrkCut &b : before.cuts) {
-    if (b.at_front || !(std::fabs(b.a.z) < 1e-4 && std::fabs(b.b.z) < 1e-4))
+    if (b.at_tip || !(std::fabs(b.a.z) < 1e-4 && std::fabs(b.b.z) < 1e-4))
       continue;
     for (const GblCrkCut &c : after.cuts)
       if ((same(b.a, c.a) && same(b.b, c.b)) || (same(b.a, c.b) && same(b.b, c.a))) {
