@@ -297,7 +297,7 @@ grade_behind_bands(const std::vector<ListedFace> &faces)
   std::vector<Regrade> out;
   for (Edge *e : edges) {
     const int n = nseg(e);
-    if (n < 1 || sas_GetDCedge(e) == eFrntBdry)
+    if (n < 1 || sas_GetDCedge(e) == eFrntBdry || !min_subdivision(e))
       continue;
     Vertex *ends[2];
     ends_of(e, &ends[0], &ends[1]);

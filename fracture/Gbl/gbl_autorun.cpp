@@ -8,6 +8,7 @@
 #include "Gbl/gbl_autoprop.h"
 #include "Gbl/gbl_autosdv.h"
 #include "Gbl/gbl_crk_int.h"
+#include "Gbl/gbl_crkcuts.h"
 #include "Gbl/gbl_fys.h"
 #include "Gbl/gbl_runtul.h"
 #include "Gbl/gbl_tulio.h"
@@ -254,7 +255,12 @@ gbl_auto_RunTUL(void)
     }
     {
       const StageClock c(s, GblAutoStageGrowth);
+      // The growth cuts the crack faces' edges anew: those it left in place keep their cuts.
+      GblCrkCuts cuts;
+      gbl_crk_record_cuts(&cuts);
       ok = gbl_auto_PropagateAllCrks(name.c_str(), 0) != 0;
+      if (ok)
+        gbl_crk_restore_cuts(&cuts);
     }
     if (!ok) {
       stop_message("Failed attempting to propagate crack(s). \n");

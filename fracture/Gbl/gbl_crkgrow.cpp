@@ -10,6 +10,7 @@
 #include "Dgb/dgb_value.h"
 #include "Gas/gas_crk.h"
 #include "Gbl/gbl_crk_int.h"
+#include "Gbl/gbl_crkcuts.h"
 #include "Gbl/gbl_crkncl.h"
 #include "Gbl/gbl_crkpage.h"
 #include "Gbl/gbl_int.h"
@@ -368,9 +369,11 @@ gbl_prg_crk_front(CrkObjEdgeDsc *dsc)
   send(crk, "setSubdvPts", arg(edge), arg(pts.data()), arg(frames.data()));
   gbl_crk_show_set(crk, edge);
   int edge_division = 0;
+  GblCrkCuts cuts;
   if (!send(crk, "showNewFront", arg(edge), arg(new_pts.data()), arg(&edge_division))) {
     gsw_close_defseg();
   } else {
+    gbl_crk_record_cuts(&cuts);
     const long grown = send(crk, "growCrack", arg(edge), 0, edge_division);
     gsw_close_defseg();
     if (grown) {
@@ -378,6 +381,9 @@ gbl_prg_crk_front(CrkObjEdgeDsc *dsc)
       reidentify_tip(crk, front, std::vector<Vertex *>{tip});
     }
   }
+  // The growth cuts the crack faces' edges anew: those it left in place keep their cuts.
+  if (r == 1)
+    gbl_crk_restore_cuts(&cuts);
   refresh_display();
   gbl_update_homog_data();
   return r;

@@ -5,6 +5,7 @@
 
 #include "CrkObj/crk_threed.h"
 #include "Gas/gas_crk.h"
+#include "Gbl/gbl_crkcuts.h"
 #include "Gbl/gbl_crkgrow.h"
 #include "Gbl/gbl_crkhist.h"
 #include "Gbl/gbl_crkpage.h"
@@ -310,10 +311,29 @@ TEST_F(GblCrkPenny, SifsFilesAndGrowthOnTheSolvedPenny)
   EXPECT_EQ(gbl_save_crk_front_helper(&poly), 0);
   host_prompt_preset(nullptr);
 
-  // One growth step; the grown model passes the kernel's checks and reads back the same.
+  // One growth step; the grown model passes the kernel's checks and reads back the same. The
+  // crack-face edges off the old front keep their cuts through it.
+  GblCrkCuts before, after;
+  gbl_crk_record_cuts(&before);
   ASSERT_EQ(gbl_prg_all_crks(), 1);
   EXPECT_EQ(red_check_report(), "");
   EXPECT_EQ(red_hier_report(), "");
+  gbl_crk_record_cuts(&after);
+  auto same = [](const GeoPoint &p, const GeoPoint &q) {
+    return std::hypot(p.x - q.x, p.y - q.y, p.z - q.z) < 1e-5;
+  };
+  int kept = 0;
+  for (const GblCrkCut &b : before.cuts) {
+    if (b.at_tip || !(std::fabs(b.a.z) < 1e-4 && std::fabs(b.b.z) < 1e-4))
+      continue;
+    for (const GblCrkCut &c : after.cuts)
+      if ((same(b.a, c.a) && same(b.b, c.b)) || (same(b.a, c.b) && same(b.b, c.a))) {
+        EXPECT_EQ(c.n, b.n) << b.a.x << " " << b.a.y << " to " << b.b.x << " " << b.b.y;
+        EXPECT_EQ(c.minsubdv, b.minsubdv);
+        kept++;
+      }
+  }
+  EXPECT_GT(kept, 0);
   int cracks = 0;
   const int fronts = fronts_in_table(&cracks);
   EXPECT_EQ(cracks, 1);
