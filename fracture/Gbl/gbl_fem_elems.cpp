@@ -335,7 +335,7 @@ gbl_fem_faces_edges(void)
   fem_room(&g.face_table, 0, &g.faces_alloc, g.num_elems + g.num_shell_elems);
   fem_room(&g.edge_table, 0, &g.edges_alloc, g.num_elems + g.num_shell_elems);
   g.num_faces = g.num_edges = 0;
-  auto on_mesh = [&g](int node) { return g.global_nodes[node].msh_node_cnt != -1; };
+  auto on_mesh = [](int node) { return gbl_fem.global_nodes[node].msh_node_cnt != -1; };
   for (int i = 0; i < g.num_elems; ++i) {
     const mshEl3d &el = g.elem_table[i];
     const SolidMaps *sm = solid_maps(el.elm_type);

@@ -28,7 +28,6 @@ namespace {
 
 constexpr int kRing = 8;  // elements around one front edge, in each ring
 constexpr int kLines = 9; // radial lines (faces) around one front edge
-constexpr int kCornerLayer = 53;
 constexpr int kMidLayer = 19;
 
 /// A quadratic edge: first corner, second corner, mid node.

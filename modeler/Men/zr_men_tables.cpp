@@ -6,7 +6,7 @@
 
 namespace {
 
-const char *const kHelp = " ";
+constexpr const char *kHelp = " ";
 
 constexpr UikCommandRec
 command(const char *label, CmdApplFunc f, const ColRec *args = nullptr, unsigned n = 0)

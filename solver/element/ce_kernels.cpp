@@ -450,10 +450,12 @@ constexpr int BLOCK_POINTS = 64;
 // Adds to the sums acc (component-major, groups node groups a component) of node group h the
 // products of m points: weights w (CE_MAX_NODES doubles a point, L at h), kernel values kb
 // (BLOCK_POINTS a component); chunk components at a time, held in registers, point after point.
-template <int L, int chunk, int groups, int count, const int *index>
+template <int L, int chunk, int groups, const Components &K>
 [[gnu::always_inline]] inline void
 add_block_sums(typename LanesOf<L>::type *acc, int h, const double *kb, const double *w, int m)
 {
+  constexpr int count = K.count;
+  constexpr const int *index = K.index;
   using Lanes = typename LanesOf<L>::type;
   // Through the type itself: a template argument would lose its alignment.
   using Any = typename LanesOf<L>::any;
@@ -613,12 +615,12 @@ accumulate_lanes(const Eval &eval, const Constants &c, const Call &call)
       for (int h = 0; h < used; h++) {
         if constexpr (v1 > 0) {
           constexpr const Components &k = components_of<v1, first_symmetric<Eval>>;
-          add_block_sums<L, chunk_of(k.count), groups, k.count, k.index>(
+          add_block_sums<L, chunk_of(k.count), groups, components_of<v1, first_symmetric<Eval>>>(
               acc1, h, kb1, wf + first * CE_MAX_NODES + h * L, m);
         }
         if constexpr (v2 > 0) {
           constexpr const Components &k = components_of<v2, false>;
-          add_block_sums<L, chunk_of(k.count), groups, k.count, k.index>(
+          add_block_sums<L, chunk_of(k.count), groups, components_of<v2, false>>(
               acc2, h, kb2, ws + first * CE_MAX_NODES + h * L, m);
         }
       }
