@@ -6,18 +6,6 @@
 #include "Dgb/dgb_Message.h"
 #include "Dgb/dgb_attr.h"
 
-namespace {
-
-void
-forget(Widget, XtPointer client, XtPointer)
-{
-  auto *once = static_cast<DgbOnce *>(client);
-  once->frame = nullptr;
-  once->dialog = nullptr;
-}
-
-} // namespace
-
 Widget
 dgb_modal_once(DgbOnce &once,
                const char *name,
@@ -32,7 +20,7 @@ dgb_modal_once(DgbOnce &once,
     return once.dialog;
   once.dialog = dgb_make_dialog(&once.frame, name, items, num_items, buttons, num_buttons, x, y);
   if (once.dialog)
-    XtAddCallback(once.frame, XtNdestroyCallback, forget, &once);
+    XtAddCallback(once.frame, XtNdestroyCallback, VyxDialogOnceForget, &once);
   return once.dialog;
 }
 

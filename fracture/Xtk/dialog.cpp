@@ -647,17 +647,13 @@ VyxDialogItemSensitivity(Widget dialog, int n, int flag)
     XtSetSensitive(w, flag ? True : False);
 }
 
-namespace {
-
-extern "C" void
-forget_once(Widget, XtPointer client, XtPointer)
+void
+VyxDialogOnceForget(Widget, XtPointer client, XtPointer)
 {
   auto *once = static_cast<VyxDialogOnce *>(client);
   once->frame = nullptr;
   once->dialog = nullptr;
 }
-
-} // namespace
 
 Widget
 VyxDialogOnceMake(
@@ -671,7 +667,7 @@ VyxDialogOnceMake(
   once->dialog = XtVaCreateManagedWidget(name, vyxDialogWidgetClass, once->frame, "vyxDialogItems",
                                          items, "vyxDialogNumItems", num_items, "vyxSpace", 1,
                                          "vyxMargin", 10, nullptr);
-  XtAddCallback(once->frame, XtNdestroyCallback, forget_once, once);
+  XtAddCallback(once->frame, XtNdestroyCallback, VyxDialogOnceForget, once);
   return once->dialog;
 }
 

@@ -67,6 +67,9 @@ typedef struct {
   Widget frame;
   Widget dialog;
 } VyxDialogOnce;
+/// The destroy callback of the frame of a dialog made once (client data the VyxDialogOnce):
+/// forgets both widgets, so that the next use makes them again.
+void VyxDialogOnceForget(Widget w, XtPointer client, XtPointer call);
 /// Makes the frame at (x, y) under toplevel and the dialog in it, once; NULL without toplevel.
 Widget VyxDialogOnceMake(
     VyxDialogOnce *once, const char *name, VyxDialogItem *items, int num_items, int x, int y);
