@@ -2,6 +2,7 @@
 // classes that may receive it: a misspelt selector fails here instead of ending a run.
 
 #include "Odcp/test/odc_selector_scan.h"
+#include "Odcp/test/odc_selector_trace.h"
 
 #include "Ait/ait.h"
 #include "CrkObj/crk_point.h"
@@ -227,6 +228,64 @@ TEST(CrkSelectors, AMisspeltSelectorIsReportedAndCommentsAreNotScanned)
             "crack classes\n"
             "fracture/CrkObj/probe.cpp:7: \"mapStagElNum\" sent to crk is answered by none of the "
             "crack classes\n");
+}
+
+// A selector that reaches OdcSendMsg through a variable (a helper's parameter, a local chosen
+// between literals) is followed back to the literal written at the helper's call and checked
+// there; factory messages are checked by their own test. Nothing is left that cannot be followed.
+TEST(CrkSelectors, EverySelectorSentThroughAVariableIsFollowedToItsLiteralAndAnswered)
+{
+  const odc_test::TracedSends traced = odc_test::traced_sends(
+      odc_test::sources_below(FR_SOURCE_DIR, "fracture"), "OdcSendMsg", {"OdcSendFactoryMsg"});
+  EXPECT_EQ(joined(traced.untraced), "");
+  // The crack page's helpers, the crack initiations handed on through a helper of the helper,
+  // and a choice between two literals.
+  ASSERT_GT(traced.sends.size(), 100u);
+  for (const char *selector :
+       {"nameOf", "initiatePartThru", "computeTintGN_PF", "computeTint_BR"}) {
+    bool seen = false;
+    for (const SelectorSend &s : traced.sends)
+      seen |= s.selector == selector;
+    EXPECT_TRUE(seen) << selector;
+  }
+  EXPECT_EQ(joined(unanswered(traced.sends)), "");
+}
+
+TEST(CrkSelectors, AMisspeltSelectorHandedThroughHelpersIsReportedWhereItIsWritten)
+{
+  const std::string source = "namespace {\n"
+                             "OdcReturnVal\n"
+                             "send(OdcObject crk, const char *sel, OdcArg a1 = 0)\n"
+                             "{\n"
+                             "  return OdcSendMsg(crk, sel, a1, 0, 0, 0, 0, 0);\n"
+                             "}\n"
+                             "int\n"
+                             "pass_on(Vertex *tip, OdcObject c, const char *selector)\n"
+                             "{\n"
+                             "  return send(c, selector, arg(tip)) ? 1 : 0;\n"
+                             "}\n"
+                             "} // namespace\n"
+                             "int a = pass_on(tip, crack, \"growCrak\");\n"
+                             "int b = send(crk, flag ? \"getSifsAuto\" : \"getSifAuto\");\n"
+                             "int\n"
+                             "pick(OdcObject crk, int k)\n"
+                             "{\n"
+                             "  const char *m = \"isCrackValid\";\n"
+                             "  if (k)\n"
+                             "    m = k > 1 ? \"free\" : \"fre\";\n"
+                             "  OdcSendMsg(crk, m, 0, 0, 0, 0, 0, 0);\n"
+                             "  return OdcSendMsg(crk, table[k].sel, 0, 0, 0, 0, 0, 0);\n"
+                             "}\n";
+  const odc_test::TracedSends traced =
+      odc_test::traced_sends({{"fracture/CrkObj/probe.cpp", source}}, "OdcSendMsg");
+  EXPECT_EQ(joined(traced.untraced), "fracture/CrkObj/probe.cpp:22: table[k].sel\n");
+  EXPECT_EQ(joined(unanswered(traced.sends)),
+            "fracture/CrkObj/probe.cpp:13: \"growCrak\" sent to crack is answered by none of the "
+            "crack classes\n"
+            "fracture/CrkObj/probe.cpp:14: \"getSifAuto\" sent to crk is answered by none of the "
+            "crack classes\n"
+            "fracture/CrkObj/probe.cpp:21: \"fre\" sent to crk is answered by none of the crack "
+            "classes\n");
 }
 
 } // namespace

@@ -138,11 +138,22 @@ selector_sends_below(const std::filesystem::path &root,
 }
 
 /// Whether instances of klass answer selector (for a class's own messages, pass its factory,
-/// klass->klass): "respondsTo" sent to a bare instance of the
-/// class, which searches the class's table and those of its superclasses.
+/// klass->klass): "respondsTo" sent to a bare instance of the class, which searches the class's
+/// table and those of its superclasses; for a reference to an instance item, its description.
 inline bool
 class_answers(OdcClass klass, const std::string &selector)
 {
+  // "&name" (or "&name.more") asks for the address of an instance item: the class or one of its
+  // superclasses must describe an item of that name (the rest of a chain belongs to the object
+  // the item holds).
+  if (!selector.empty() && selector[0] == '&') {
+    const std::string first = selector.substr(1, selector.find('.', 1) - 1);
+    for (OdcClass c = klass; c; c = c->superclass)
+      for (unsigned i = 0; i < c->num_inst_items; ++i)
+        if (c->inst_descr[i].name && first == c->inst_descr[i].name)
+          return true;
+    return false;
+  }
   const OdcObject probe = OdcNewObject(sizeof(OdcCorePart));
   static_cast<OdcCorePart *>(OdcObjectInstance(probe))->klass = klass;
   const bool yes =
