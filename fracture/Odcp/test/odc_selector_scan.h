@@ -107,12 +107,14 @@ selector_sends_in(const std::string &file,
   return out;
 }
 
-/// The literal sends through call of every .cpp and .h file below root/dir, test directories
-/// excepted, in file order.
-inline std::vector<SelectorSend>
-selector_sends_below(const std::filesystem::path &root,
-                     const std::string &dir,
-                     const std::string &call = "OdcSendMsg")
+struct SourceText {
+  std::string file; ///< relative to the scanned root
+  std::string text; ///< comments blanked
+};
+
+/// Every .cpp and .h file below root/dir, test directories excepted, in file order.
+inline std::vector<SourceText>
+sources_below(const std::filesystem::path &root, const std::string &dir)
 {
   namespace fs = std::filesystem;
   std::vector<fs::path> files;
@@ -125,15 +127,27 @@ selector_sends_below(const std::filesystem::path &root,
       files.push_back(p);
   }
   std::sort(files.begin(), files.end());
-  std::vector<SelectorSend> out;
+  std::vector<SourceText> out;
   for (const fs::path &p : files) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    for (SelectorSend &s :
-         selector_sends_in(fs::relative(p, root).generic_string(), text.str(), call))
-      out.push_back(std::move(s));
+    out.push_back({fs::relative(p, root).generic_string(), without_comments(text.str())});
   }
+  return out;
+}
+
+/// The literal sends through call of every .cpp and .h file below root/dir, test directories
+/// excepted, in file order.
+inline std::vector<SelectorSend>
+selector_sends_below(const std::filesystem::path &root,
+                     const std::string &dir,
+                     const std::string &call = "OdcSendMsg")
+{
+  std::vector<SelectorSend> out;
+  for (const SourceText &f : sources_below(root, dir))
+    for (SelectorSend &s : selector_sends_in(f.file, f.text, call))
+      out.push_back(std::move(s));
   return out;
 }
 

@@ -12,44 +12,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace odc_test {
-
-struct SourceText {
-  std::string file; ///< relative to the scanned root
-  std::string text; ///< comments blanked
-};
-
-/// Every .cpp and .h file below root/dir, test directories excepted, in file order.
-inline std::vector<SourceText>
-sources_below(const std::filesystem::path &root, const std::string &dir)
-{
-  namespace fs = std::filesystem;
-  std::vector<fs::path> files;
-  for (const fs::directory_entry &e : fs::recursive_directory_iterator(root / dir)) {
-    const fs::path &p = e.path();
-    const std::string rel = fs::relative(p, root).generic_string();
-    if (!e.is_regular_file() || rel.find("/test/") != std::string::npos)
-      continue;
-    if (p.extension() == ".cpp" || p.extension() == ".h")
-      files.push_back(p);
-  }
-  std::sort(files.begin(), files.end());
-  std::vector<SourceText> out;
-  for (const fs::path &p : files) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    out.push_back({fs::relative(p, root).generic_string(), without_comments(text.str())});
-  }
-  return out;
-}
 
 inline bool
 is_ident_char(char c)
