@@ -12,9 +12,6 @@ packages+=(libx11-dev libxt-dev libxtst-dev xfonts-base xfonts-75dpi xfonts-100d
 packages+=(ghostscript)
 # The binary model file of the modeler is written through the RPC library's XDR routines.
 packages+=(libtirpc-dev)
-# The modeler's translator tests carry meshes written by Gmsh (regenerating them needs it), and
-# the IGES import is compared with the bounding boxes Gmsh computes of the same files.
-packages+=(gmsh)
 # The sources' layout is checked with the formatter's version 14 (another version lays out
 # some constructs differently).
 packages+=(clang-format-14)

@@ -618,8 +618,30 @@ TEST(IgesToZarRealFiles, TrimmedFaceAndCylinderEdges)
   }
 }
 
-// The model box another IGES reader (Gmsh, with tight boxes of its shapes) gives a file: xmin,
-// ymin, zmin, xmax, ymax, zmax; empty when it is not installed or gives none.
+// The model boxes another IGES reader (Gmsh 4.8.4, with tight boxes of its shapes) gives the
+// files: xmin, ymin, zmin, xmax, ymax, zmax, as its Printf wrote them. Computing the last box
+// takes Gmsh a minute, so the boxes are kept here; IGES_GMSH_BOXES=1 has the test run Gmsh on
+// every file again and compare (with scripts/setup.sh gmsh installing it).
+struct FrozenBox {
+  const char *name;
+  double box[6];
+};
+constexpr FrozenBox kGmshBoxes[] = {
+    {"Disc.igs", {-612.316328, -713.082414, -0.01, -500.716328, -601.482414, 0.01}},
+    {"OCC8842_cone_CATIA.igs",
+     {-60.0109946, -60.0109946, -70.0144522, 60.0109946, 60.0109946, 80.0144522}},
+    {"OCC8842_cylinder_CATIA.igs", {-0.01, -50, -50, 100.01, 50, 50}},
+    {"OCC8842_cylinder_Ideas.igs",
+     {-25.0517157, -75.0517157, -25.0517157, 25.0517157, 75.0517157, 25.0517157}},
+    {"bug23171_tube_surf.igs",
+     {1724.91637, 205.945862, -94.0541378, 3075.68363, 394.054138, 94.0541378}},
+    {"bug23591_VZ-387.igs",
+     {-14369.5764, 1628.89858, 3261.36458, -13393.7067, 1877.19833, 4646.68758}},
+    {"bug24012_face.igs", {1.73699393, 2.85953368, 4.82843839, 11.2343611, 9.14046632, 15.1404663}},
+    {"bug24012_line.igs", {3.6769911, 2, 6, 7.32402014, 10.4609105, 14}},
+};
+
+// The box Gmsh computes of a file now; empty when it is not installed or gives none.
 std::vector<double>
 gmsh_box(const char *name)
 {
@@ -757,19 +779,17 @@ TEST(IgesToZarRealFiles, ScriptsReadBackInsideTheBoxOfAnotherReader)
     for (const Coord &p : back.samples)
       ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
   }
-  const char *const files[] = {"Disc.igs",
-                               "OCC8842_cone_CATIA.igs",
-                               "OCC8842_cylinder_CATIA.igs",
-                               "OCC8842_cylinder_Ideas.igs",
-                               "bug23171_tube_surf.igs",
-                               "bug23591_VZ-387.igs",
-                               "bug24012_face.igs",
-                               "bug24012_line.igs"};
-  for (const char *name : files) {
+  const bool rerun = std::getenv("IGES_GMSH_BOXES") != nullptr;
+  for (const FrozenBox &fb : kGmshBoxes) {
+    const char *name = fb.name;
     SCOPED_TRACE(name);
-    const std::vector<double> ref = gmsh_box(name);
-    if (ref.empty())
-      GTEST_SKIP() << "Gmsh is not installed";
+    const std::vector<double> ref(fb.box, fb.box + 6);
+    if (rerun) {
+      const std::vector<double> now = gmsh_box(name);
+      ASSERT_EQ(now.size(), 6u) << "Gmsh gives no box (is it installed?)";
+      for (size_t k = 0; k < 6; ++k)
+        EXPECT_NEAR(now[k], ref[k], 1e-6 * std::max(1.0, std::fabs(ref[k]))) << "value " << k;
+    }
     const ReadBack back = read_back(convert_file(name).script);
     double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
     for (const Coord &p : back.samples) {
