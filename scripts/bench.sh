@@ -5,8 +5,8 @@
 # example: quick, shape=cube, reps=3).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-# The outside tetrahedral mesher bench_mesher runs as a child process beside ours.
-bash "$root/scripts/setup.sh" tetgen
+# The outside tetrahedral meshers bench_mesher runs as child processes beside ours.
+bash "$root/scripts/setup.sh" tetgen gmsh
 
 build="$root/build-bench"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFR_BENCH=ON -DFR_TESTS=ON \
