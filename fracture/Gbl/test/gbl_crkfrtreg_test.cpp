@@ -5,6 +5,7 @@
 #include "Gbl/gbl_crkfrtreg.h"
 #include "Gbl/gbl_crkfrtreg_int.h"
 
+#include "CrkObj/crk_threed.h"
 #include "Elc/elc_defs.h"
 #include "Gas/gas_crk.h"
 #include "Gbl/gbl_autorun.h"
@@ -281,6 +282,80 @@ TEST_F(GblTubeBuild, ThroughAndEmbeddedFrontsGetTheirTubes)
     EXPECT_GE(template_regions(), 1);
     EXPECT_GT(red_hier_regions(GEO_MODEL).size(), regions_before);
     EXPECT_EQ(OdcSendMsg(crk, "getFrontRegionFlag", 0, 0, 0, 0, 0, 0), 2u);
+    const Sweep s = swept_elements();
+    EXPECT_EQ(s.faults, "");
+    EXPECT_EQ(s.wedges, 8 * intervals);
+    EXPECT_EQ(s.bricks, 8 * intervals);
+    EXPECT_EQ(s.other, 0);
+
+    ASSERT_TRUE(first_front(&crk, &dsc));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(gbl_del_crkfrtreg(&dsc), 1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(red_check_report(), "");
+    EXPECT_EQ(red_hier_report(), "");
+    EXPECT_EQ(tube_faces(crk_num), 0);
+  }
+}
+
+// A surface crack whose whole crack is one face behind an open front of several edges, as a
+// user draws it: the face is cut into a strip one tube radius deep behind the front and the
+// strip cut across at the front vertices, so that every front edge has a four-sided face of its
+// own on both crack sides; the tube is swept along the whole front, eight wedges and eight
+// bricks per station interval; deleting it leaves a sound model.
+TEST_F(GblTubeBuild, FrontEdgesSharingOneCrackFaceGetFacesOfTheirOwn)
+{
+  for (int sides : {3, 8}) {
+    SCOPED_TRACE(std::to_string(sides) + " front edges");
+    restart();
+    std::string out;
+    ASSERT_EQ(gbl_tul_read_geom(gbl_tul_surface_crack_file(5, sides), &out), 1) << out;
+    gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+    OdcObject crk = 0;
+    CrkObjEdgeDsc dsc{};
+    ASSERT_TRUE(first_front(&crk, &dsc));
+    ASSERT_EQ(front_edges(crk), sides);
+    const int crk_num = int(reinterpret_cast<intptr_t>(
+        sas_geo_edge(GET_CRKNUM, red_hier_arg(dsc.frt_edge->a_ptr), 0, 0, 0)));
+    float r = 0.2f;
+    int n = 0, chop = 0;
+    testing::internal::CaptureStdout();
+    const int ok = gbl_add_crkfrtreg_auto(&dsc, &r, &n, &chop);
+    out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(ok, 1) << out;
+    EXPECT_EQ(red_check_report(), "");
+    EXPECT_EQ(red_hier_report(), "");
+    lstHandle l = nullptr;
+    OdcSendMsg(crk, "getFrontELST", 0, OdcPtrToArg(&l), 0, 0, 0, 0);
+    int checked = 0;
+    for (lstPos p = l ? lstFIRST(l) : nullptr; p && p != lstEND(l); p = lstNEXT(l, p)) {
+      lstPtr d = nullptr;
+      lstRETRIEVE(l, p, &d);
+      Edge *e = *reinterpret_cast<Edge **>(d);
+      int nf = 0;
+      red_g_nfe(e, &nf);
+      std::vector<Face *> around(static_cast<size_t>(nf));
+      std::vector<Loop *> loops(around.size());
+      Vertex *a = nullptr, *b = nullptr;
+      red_g_ve(e, &a, &b);
+      red_g_felist(e, a, around.data(), loops.data(), nf);
+      int crack_faces = 0;
+      for (Face *f : around) {
+        const DSentity side = sas_GetDSface(f);
+        if (side != sMain && side != sOther)
+          continue;
+        crack_faces++;
+        int ne = 0;
+        red_g_nef(f, &ne);
+        EXPECT_EQ(ne, 4) << "crack side " << int(side);
+      }
+      EXPECT_EQ(crack_faces, 2);
+      checked++;
+    }
+    EXPECT_EQ(checked, sides);
+    EXPECT_EQ(tube_faces(crk_num), 8 * sides);
+    const int intervals = ThreeDCrkData(crk)->sif_resp[0].n_sdv;
+    EXPECT_GE(intervals, 3 * sides);
     const Sweep s = swept_elements();
     EXPECT_EQ(s.faults, "");
     EXPECT_EQ(s.wedges, 8 * intervals);
