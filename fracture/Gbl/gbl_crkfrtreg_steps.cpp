@@ -592,35 +592,48 @@ along_side(Face *f, Vertex *v, const std::vector<Edge *> &front, float r, float 
   return split_inside(ep, tol);
 }
 
-// Splits one run of front edges [from, to) that share the main-side face f: a strip behind
-// them, one tube radius deep, cut off the face, and cut across at every front vertex inside
-// the run, so that each front edge of the run gets a four-sided face of its own.
+// Splits one run of consecutive front edges (their indices, a closed front's run may pass its
+// first edge) that share the main-side face f: a strip behind them, one tube radius deep, cut
+// off the face, and cut across at every front vertex inside the run, so that each front edge
+// of the run gets a four-sided face of its own.
 int
-split_run(GblTube *t, Face *f, size_t from, size_t to)
+split_run(GblTube *t, Face *f, const std::vector<size_t> &run)
 {
+  // The run's edges, its front vertices from the first to the last and their points.
+  std::vector<Edge *> edges;
+  std::vector<Vertex *> verts;
+  std::vector<GeoPoint> xyz;
+  for (size_t k : run) {
+    edges.push_back(t->edges[k]);
+    verts.push_back(t->verts[k]);
+    xyz.push_back(t->vxyz[k]);
+  }
+  verts.push_back(t->verts[run.back() + 1]);
+  xyz.push_back(t->vxyz[run.back() + 1]);
+  const size_t from = 0, to = edges.size();
   const float r = t->radius;
   // Points of the chain behind the front are told apart a tenth of the shortest front edge of
   // the run apart at least.
   float tol = r / 5;
   for (size_t k = from; k < to; k++)
-    tol = std::min(tol, 0.1f * dist(t->vxyz[k], t->vxyz[k + 1]));
+    tol = std::min(tol, 0.1f * dist(xyz[k], xyz[k + 1]));
   const std::vector<Edge *> &front = t->edges;
   // The run's ends leave the front along the face's side edges there.
-  Vertex *first = along_side(f, t->verts[from], front, r, tol);
-  f = main_face(t->edges[from]);
-  Vertex *last = f ? along_side(f, t->verts[to], front, r, tol) : nullptr;
-  f = main_face(t->edges[from]);
+  Vertex *first = along_side(f, verts[from], front, r, tol);
+  f = main_face(edges[from]);
+  Vertex *last = f ? along_side(f, verts[to], front, r, tol) : nullptr;
+  f = main_face(edges[from]);
   if (!first || !last || !f)
     return 0;
   // Inward across the face, square to the front: the side of the front the run's first side
   // edge leaves to.
-  const GeoPoint start = gbl_vertex_xyz(t->verts[from]);
+  const GeoPoint start = gbl_vertex_xyz(verts[from]);
   const GeoPoint into = unit(sub(gbl_vertex_xyz(first), start));
   float sense = 0;
   std::vector<GeoPoint> behind;
   for (size_t k = from + 1; k < to; k++) {
-    const GeoPoint p = t->vxyz[k];
-    const GeoPoint tan = unit(sub(t->vxyz[k + 1], t->vxyz[k - 1]));
+    const GeoPoint p = xyz[k];
+    const GeoPoint tan = unit(sub(xyz[k + 1], xyz[k - 1]));
     sgCoordSys sys{};
     GeoPoint at = p;
     if (!sgUnitTriadAtPt(f, &at, &sys)) {
@@ -632,7 +645,7 @@ split_run(GblTube *t, Face *f, size_t from, size_t to)
     GeoPoint d =
         unit({n.y * tan.z - n.z * tan.y, n.z * tan.x - n.x * tan.z, n.x * tan.y - n.y * tan.x});
     if (sense == 0) {
-      const GeoPoint t0 = unit(sub(t->vxyz[from + 1], t->vxyz[from]));
+      const GeoPoint t0 = unit(sub(xyz[from + 1], xyz[from]));
       const GeoPoint d0 =
           unit({n.y * t0.z - n.z * t0.y, n.z * t0.x - n.x * t0.z, n.x * t0.y - n.y * t0.x});
       sense = dot(d0, into) < 0 ? -1.0f : 1.0f;
@@ -653,9 +666,9 @@ split_run(GblTube *t, Face *f, size_t from, size_t to)
   // Across the strip at every front vertex inside the run, in order along the front: the face
   // around the next front edge holds both ends.
   for (size_t k = from + 1; k < to; k++) {
-    Face *s = main_face(t->edges[k]);
+    Face *s = main_face(edges[k]);
     Edge *e = nullptr;
-    if (!s || AddGeoEdgeOnCrkFace(t->verts[k], q[k - from], tol, &e, s) != 1 || !e)
+    if (!s || AddGeoEdgeOnCrkFace(verts[k], q[k - from], tol, &e, s) != 1 || !e)
       return 0;
   }
   return 1;
@@ -667,33 +680,48 @@ int
 gbl_crkncl_SplitCrkFaces(GblTube *t)
 {
   geo_level();
-  if (!(t->radius > 0) || t->edges.empty() || t->verts.size() != t->edges.size() + 1)
+  const size_t n = t->edges.size();
+  if (!(t->radius > 0) || n == 0 || t->verts.size() != n + 1)
     return 0;
   t->vxyz.clear();
   for (Vertex *v : t->verts)
     t->vxyz.push_back(gbl_vertex_xyz(v));
-  size_t from = 0;
-  while (from < t->edges.size()) {
-    Face *f = main_face(t->edges[from]);
+  std::vector<Face *> faces;
+  for (Edge *e : t->edges) {
+    faces.push_back(main_face(e));
+    if (!faces.back())
+      return 0;
+  }
+  // A closed front is taken from an edge whose face is not that of the edge before it: a run
+  // may pass the first front edge. A closed front wholly on one face has no side edge to
+  // start from.
+  size_t start = 0;
+  if (t->closed) {
+    while (start < n && faces[start] == faces[(start + n - 1) % n])
+      start++;
+    if (start == n) {
+      if (n == 1)
+        return 1;
+      refuse("Crack front lies on one face, cannot subdivide",
+             "gbl_crkncl_SplitCrkFaces: closed front on one crack face");
+      return 0;
+    }
+  }
+  for (size_t done = 0; done < n;) {
+    const size_t first = (start + done) % n;
+    // Found anew: an earlier split may have cut the face the run lies on.
+    Face *f = main_face(t->edges[first]);
     if (!f)
       return 0;
-    size_t to = from + 1;
-    while (to < t->edges.size() && main_face(t->edges[to]) == f)
-      to++;
-    // A closed front wholly on one face has no side edge to start from.
-    if (to - from > 1) {
-      if (t->closed && from == 0 && to == t->edges.size()) {
-        refuse("Crack front lies on one face, cannot subdivide",
-               "gbl_crkncl_SplitCrkFaces: closed front on one crack face");
-        return 0;
-      }
-      if (split_run(t, f, from, to) != 1) {
-        refuse("Error splitting crack face behind the front",
-               "gbl_crkncl_SplitCrkFaces: error splitting crack face");
-        return 0;
-      }
+    std::vector<size_t> run{first};
+    while (done + run.size() < n && main_face(t->edges[(first + run.size()) % n]) == f)
+      run.push_back((first + run.size()) % n);
+    if (run.size() > 1 && split_run(t, f, run) != 1) {
+      refuse("Error splitting crack face behind the front",
+             "gbl_crkncl_SplitCrkFaces: error splitting crack face");
+      return 0;
     }
-    from = to;
+    done += run.size();
   }
   return 1;
 }

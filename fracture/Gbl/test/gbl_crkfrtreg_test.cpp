@@ -33,8 +33,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -613,6 +615,84 @@ sides_at(Face *f, Vertex *v, Edge *front)
       out.push_back(e);
   }
   return out;
+}
+
+// An embedded crack of radius 0.3 at the centre of the unit cube in the plane z = 0.5, a
+// polygon of 16 sides drawn as one face or as two halves meeting along a diameter. The front
+// of the two halves, taken from a vertex inside a half (its runs on the first face pass the
+// front's first edge), gets a four-sided face behind every front edge on both crack sides and
+// the kernel's checks pass; the front wholly on one face has no side edge to start from and is
+// refused.
+TEST_F(GblTubeBuild, ClosedFrontOnCrackFacesOfSeveralEdges)
+{
+  auto polygon = [](const char *name, int from, int to) {
+    std::string rec = std::string(name) + " 7\n" + std::to_string(to - from + 1) + "\n";
+    char buf[80];
+    for (int i = from; i <= to; i++) {
+      const double th = 2 * 3.14159265358979323846 * i / 16;
+      std::snprintf(buf, sizeof buf, "%.7g %.7g 0.5\n", 0.5 + 0.3 * std::cos(th),
+                    0.5 + 0.3 * std::sin(th));
+      rec += buf;
+    }
+    return rec;
+  };
+  struct Case {
+    const char *name;
+    std::string records;
+    int expect;
+  };
+  const Case cases[] = {{"two halves", polygon("upper", 0, 8) + polygon("lower", 8, 16), 1},
+                        {"one face", polygon("disc", 0, 15), 0}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    std::string text = gbl_tul_block_file(RedBlock::Cube), out;
+    text.insert(text.rfind("END"), c.records);
+    ASSERT_EQ(gbl_tul_read_geom(text, &out), 1) << out;
+    gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+    OdcObject crk = 0;
+    ASSERT_EQ(gas_GetCRK(gas_GetFirst(), &crk), gasTrue);
+    ASSERT_EQ(OdcSendMsg(crk, "closedFront", 0, 0, 0, 0, 0, 0), 1u);
+    GblTube t = front_tube(crk, 0.05f);
+    ASSERT_EQ(t.edges.size(), 16u);
+    ASSERT_EQ(t.verts.front(), t.verts.back());
+    t.closed = true;
+    // From the fourth front vertex on: inside a half whichever vertex the crack starts from.
+    std::rotate(t.edges.begin(), t.edges.begin() + 3, t.edges.end());
+    t.verts.pop_back();
+    std::rotate(t.verts.begin(), t.verts.begin() + 3, t.verts.end());
+    t.verts.push_back(t.verts.front());
+    if (c.expect) {
+      // The crack's first vertex is one of the halves' two common vertices or next to one.
+      for (int turn = 0;
+           turn < 16 && face_on_side(t.edges.front(), sMain) != face_on_side(t.edges.back(), sMain);
+           turn++) {
+        std::rotate(t.edges.begin(), t.edges.begin() + 1, t.edges.end());
+        t.verts.pop_back();
+        std::rotate(t.verts.begin(), t.verts.begin() + 1, t.verts.end());
+        t.verts.push_back(t.verts.front());
+      }
+      ASSERT_EQ(face_on_side(t.edges.front(), sMain), face_on_side(t.edges.back(), sMain));
+    }
+    testing::internal::CaptureStdout();
+    const int ok = gbl_crkncl_SplitCrkFaces(&t);
+    out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(ok, c.expect) << out;
+    if (!c.expect) {
+      EXPECT_NE(out.find("closed front on one crack face"), std::string::npos) << out;
+      continue;
+    }
+    EXPECT_EQ(red_check_report(), "");
+    EXPECT_EQ(red_hier_report(), "");
+    for (size_t i = 0; i < t.edges.size(); i++)
+      for (DSentity side : {sMain, sOther}) {
+        Face *f = face_on_side(t.edges[i], side);
+        ASSERT_NE(f, nullptr) << "front edge " << i;
+        int ne = 0;
+        red_g_nef(f, &ne);
+        EXPECT_EQ(ne, 4) << "front edge " << i << " side " << int(side);
+      }
+  }
 }
 
 // A strip 0.02 wide cut along the penny's front (as a growth step shorter than the tube radius
