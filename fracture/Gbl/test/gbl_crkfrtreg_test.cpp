@@ -1,7 +1,8 @@
 // The crack-front subvolume builder on the unit cube with a through crack (both front ends on
 // the surface) and with an embedded penny (a closed front): the tube's faces, tags and flags,
 // its swept mesh of wedges and bricks, its deletion, the station counts and the refusals that
-// leave the model as it was.
+// leave the model as it was; and on cracks whose front edges share one crack face (a surface
+// crack, an embedded crack of one or two faces), the faces cut behind every front edge.
 #include "Gbl/gbl_crkfrtreg.h"
 #include "Gbl/gbl_crkfrtreg_int.h"
 

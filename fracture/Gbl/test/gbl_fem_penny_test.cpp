@@ -2,7 +2,8 @@
 // block [-5, 5]^3 opened by a remote tension of 100, meshed with its front tube, written, solved
 // by CalculiX behind the ANSYS stand-in through the propagation loop, its results read back and
 // the factors found by the interaction integral on the tube's rings, against the closed form
-// K_I = 2 sigma sqrt(a / pi).
+// K_I = 2 sigma sqrt(a / pi); and the semicircular surface crack in the same way against the
+// Newman-Raju equation.
 
 #include "CrkObj/crk_sifs.h"
 #include "CrkObj/crk_threed.h"
@@ -678,7 +679,9 @@ TEST_F(GblFemPenny, StepsShorterThanTheTubeKeepTheirTubes)
 // crack one face behind the front of 32 edges: the tube builder gives every front edge a face
 // of its own behind it before the strips are cut, and K_I from the interaction integral on the
 // CalculiX solution follows the Newman-Raju equation within 5 % at the parametric angles 10 to
-// 170 degrees, K_II and K_III small beside it.
+// 170 degrees, K_II and K_III small beside it. The worst points are the polygon's vertices,
+// where the front turns by 5.6 degrees: 3.2 % low there, 1.9 % at worst at the nodes between
+// them (with 16 sides the vertices are 4.7 % low).
 TEST_F(GblFemPenny, SurfaceCrackMatchesNewmanRaju)
 {
   constexpr double kA = 1, kT = 5, kB = 5;
