@@ -446,6 +446,8 @@ build(GblTube *t, const DgbCrkReg &p)
 {
   if (gbl_crkncl_MergeGrownStrips(t) != 1)
     return 0;
+  if (gbl_crkncl_SplitCrkFaces(t) != 1)
+    return 0;
   if (gbl_crkncl_EdgeOnCrkFace(t) != 1)
     return 0;
   Shell *shell = nullptr;

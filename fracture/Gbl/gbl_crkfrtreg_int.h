@@ -95,6 +95,12 @@ int gbl_crkfrt_station_count(float length, float r);
 /// boundaries. 1 when nothing needed merging, every merge held, or the front is not one of
 /// four-sided strips with a face behind (left as it is); 0 when a merge failed.
 int gbl_crkncl_MergeGrownStrips(GblTube *t);
+/// Before the strip edges: every run of front edges that share one main-side crack face gets
+/// a face of its own behind each edge, a strip one tube radius deep cut off the face along the
+/// front and cut across at the front vertices inside the run (the kernel carries the edits to
+/// the mate side). 1 when nothing needed a split or every split held; 0 when one failed or a
+/// closed front lies wholly on one face.
+int gbl_crkncl_SplitCrkFaces(GblTube *t);
 int gbl_crkncl_EdgeOnCrkFace(GblTube *t);
 int gbl_PtsAroundFrnt(GblTube *t);
 int gbl_CutFrnt(GblTube *t);

@@ -503,6 +503,229 @@ gbl_crkfrt_station_count(float length, float r)
   return segments + 1;
 }
 
+// ---- Crack faces holding several front edges ----
+
+namespace {
+
+// The point on the face nearest to p within tol, as an end of an edge to be drawn across the
+// face (a new vertex there), with the tolerances of a vertex mapped onto the same face.
+bool
+face_point(Face *f, const GeoPoint &p, const Map_pnt &like, float tol, Map_pnt *m)
+{
+  GeoPoint q = p;
+  float t = 5 * tol;
+  Map_pnt got{};
+  const int ok = gbl_i_clstpt_face(GEO, &t, f, &q, &got, 0);
+  geo_level();
+  if (ok != 1 || dist({got.x, got.y, got.z}, p) > 5 * tol)
+    return false;
+  *m = like;
+  m->face = f;
+  m->f_type = GEO;
+  m->x = got.x;
+  m->y = got.y;
+  m->z = got.z;
+  m->u = got.u;
+  m->v = got.v;
+  m->vt = nullptr;
+  return true;
+}
+
+// An edge across face f from vertex a to the point q (a new vertex inside the face), or to
+// vertex b when given; the vertex at its far end.
+Vertex *
+edge_to(Face *f, Vertex *a, Vertex *b, const GeoPoint &q, float tol)
+{
+  Map_pnt ends[2] = {};
+  float t = tol;
+  if (gbl_mapvt_face(GEO, f, a, &t, &ends[0]) != 1)
+    return nullptr;
+  geo_level();
+  if (b) {
+    t = tol;
+    if (gbl_mapvt_face(GEO, f, b, &t, &ends[1]) != 1)
+      return nullptr;
+    geo_level();
+  } else if (!face_point(f, q, ends[0], tol, &ends[1])) {
+    return nullptr;
+  }
+  ends[0].face = ends[1].face = f;
+  ends[0].f_type = ends[1].f_type = GEO;
+  Edge *e = nullptr;
+  Face *made = nullptr;
+  const int ok = red_a_ge(ends, &e, &made);
+  geo_level();
+  if (ok != 1 || !e)
+    return nullptr;
+  Vertex *v0 = nullptr, *v1 = nullptr;
+  ends_of(e, &v0, &v1);
+  return v0 == a ? v1 : v0;
+}
+
+// The vertex at distance r from front vertex v along the side edge of face f there (the edge
+// split at that point when it is longer), or null.
+Vertex *
+along_side(Face *f, Vertex *v, const std::vector<Edge *> &front, float r, float tol)
+{
+  Edge *side = nullptr;
+  for (Edge *e : edges_of(f))
+    if (touches(e, v) && std::find(front.begin(), front.end(), e) == front.end() &&
+        sas_GetDCedge(e) != eFrntBdry)
+      side = e;
+  if (!side)
+    return nullptr;
+  const GeoPoint c0 = gbl_vertex_xyz(v);
+  Vertex *w = other_end(side, v);
+  const GeoPoint far = gbl_vertex_xyz(w);
+  if (dist(far, c0) < r + tol)
+    return w;
+  const GeoPoint p = add_scaled(c0, unit(sub(far, c0)), r);
+  if (Vertex *at = vertex_at(p, tol))
+    return at;
+  GeoPoint q = p;
+  EdgPnt ep{};
+  float et = tol;
+  const int ok = gbl_i_clstpt_edge(GEO, &et, side, &q, &ep, 0);
+  geo_level();
+  if (ok != 1 || !ep.edge)
+    return nullptr;
+  return split_inside(ep, tol);
+}
+
+// Splits one run of consecutive front edges (their indices, a closed front's run may pass its
+// first edge) that share the main-side face f: a strip behind them, one tube radius deep, cut
+// off the face, and cut across at every front vertex inside the run, so that each front edge
+// of the run gets a four-sided face of its own.
+int
+split_run(GblTube *t, Face *f, const std::vector<size_t> &run)
+{
+  // The run's edges, its front vertices from the first to the last and their points.
+  std::vector<Edge *> edges;
+  std::vector<Vertex *> verts;
+  std::vector<GeoPoint> xyz;
+  for (size_t k : run) {
+    edges.push_back(t->edges[k]);
+    verts.push_back(t->verts[k]);
+    xyz.push_back(t->vxyz[k]);
+  }
+  verts.push_back(t->verts[run.back() + 1]);
+  xyz.push_back(t->vxyz[run.back() + 1]);
+  const size_t from = 0, to = edges.size();
+  const float r = t->radius;
+  // Points of the chain behind the front are told apart a tenth of the shortest front edge of
+  // the run apart at least.
+  float tol = r / 5;
+  for (size_t k = from; k < to; k++)
+    tol = std::min(tol, 0.1f * dist(xyz[k], xyz[k + 1]));
+  const std::vector<Edge *> &front = t->edges;
+  // The run's ends leave the front along the face's side edges there.
+  Vertex *first = along_side(f, verts[from], front, r, tol);
+  f = main_face(edges[from]);
+  Vertex *last = f ? along_side(f, verts[to], front, r, tol) : nullptr;
+  f = main_face(edges[from]);
+  if (!first || !last || !f)
+    return 0;
+  // Inward across the face, square to the front: the side of the front the run's first side
+  // edge leaves to.
+  const GeoPoint start = gbl_vertex_xyz(verts[from]);
+  const GeoPoint into = unit(sub(gbl_vertex_xyz(first), start));
+  float sense = 0;
+  std::vector<GeoPoint> behind;
+  for (size_t k = from + 1; k < to; k++) {
+    const GeoPoint p = xyz[k];
+    const GeoPoint tan = unit(sub(xyz[k + 1], xyz[k - 1]));
+    sgCoordSys sys{};
+    GeoPoint at = p;
+    if (!sgUnitTriadAtPt(f, &at, &sys)) {
+      geo_level();
+      return 0;
+    }
+    geo_level();
+    const GeoPoint n = unit(sys.n3);
+    GeoPoint d =
+        unit({n.y * tan.z - n.z * tan.y, n.z * tan.x - n.x * tan.z, n.x * tan.y - n.y * tan.x});
+    if (sense == 0) {
+      const GeoPoint t0 = unit(sub(xyz[from + 1], xyz[from]));
+      const GeoPoint d0 =
+          unit({n.y * t0.z - n.z * t0.y, n.z * t0.x - n.x * t0.z, n.x * t0.y - n.y * t0.x});
+      sense = dot(d0, into) < 0 ? -1.0f : 1.0f;
+    }
+    behind.push_back(add_scaled(p, d, sense * r));
+  }
+  // The chain behind the front, from the first side edge to the last, across the face.
+  std::vector<Vertex *> q{first};
+  for (const GeoPoint &p : behind) {
+    Vertex *v = edge_to(f, q.back(), nullptr, p, tol);
+    if (!v)
+      return 0;
+    q.push_back(v);
+  }
+  if (!edge_to(f, q.back(), last, {}, tol))
+    return 0;
+  q.push_back(last);
+  // Across the strip at every front vertex inside the run, in order along the front: the face
+  // around the next front edge holds both ends.
+  for (size_t k = from + 1; k < to; k++) {
+    Face *s = main_face(edges[k]);
+    Edge *e = nullptr;
+    if (!s || AddGeoEdgeOnCrkFace(verts[k], q[k - from], tol, &e, s) != 1 || !e)
+      return 0;
+  }
+  return 1;
+}
+
+} // namespace
+
+int
+gbl_crkncl_SplitCrkFaces(GblTube *t)
+{
+  geo_level();
+  const size_t n = t->edges.size();
+  if (!(t->radius > 0) || n == 0 || t->verts.size() != n + 1)
+    return 0;
+  t->vxyz.clear();
+  for (Vertex *v : t->verts)
+    t->vxyz.push_back(gbl_vertex_xyz(v));
+  std::vector<Face *> faces;
+  for (Edge *e : t->edges) {
+    faces.push_back(main_face(e));
+    if (!faces.back())
+      return 0;
+  }
+  // A closed front is taken from an edge whose face is not that of the edge before it: a run
+  // may pass the first front edge. A closed front wholly on one face has no side edge to
+  // start from.
+  size_t start = 0;
+  if (t->closed) {
+    while (start < n && faces[start] == faces[(start + n - 1) % n])
+      start++;
+    if (start == n) {
+      if (n == 1)
+        return 1;
+      refuse("Crack front lies on one face, cannot subdivide",
+             "gbl_crkncl_SplitCrkFaces: closed front on one crack face");
+      return 0;
+    }
+  }
+  for (size_t done = 0; done < n;) {
+    const size_t first = (start + done) % n;
+    // Found anew: an earlier split may have cut the face the run lies on.
+    Face *f = main_face(t->edges[first]);
+    if (!f)
+      return 0;
+    std::vector<size_t> run{first};
+    while (done + run.size() < n && main_face(t->edges[(first + run.size()) % n]) == f)
+      run.push_back((first + run.size()) % n);
+    if (run.size() > 1 && split_run(t, f, run) != 1) {
+      refuse("Error splitting crack face behind the front",
+             "gbl_crkncl_SplitCrkFaces: error splitting crack face");
+      return 0;
+    }
+    done += run.size();
+  }
+  return 1;
+}
+
 // ---- A. Strip edges ----
 
 int

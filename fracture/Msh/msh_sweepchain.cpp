@@ -218,6 +218,38 @@ sum_segments(const std::vector<Edge *> &edges)
   return s;
 }
 
+// The edges grouped into sides: runs of edges joined end to end, in the order first met.
+std::vector<std::vector<Edge *>>
+sides_of(const std::vector<Edge *> &edges)
+{
+  std::vector<std::vector<Edge *>> sides;
+  std::vector<bool> taken(edges.size(), false);
+  auto joined = [](Edge *a, Edge *b) {
+    Vertex *a0 = nullptr, *a1 = nullptr, *b0 = nullptr, *b1 = nullptr;
+    red_g_ve(a, &a0, &a1);
+    red_g_ve(b, &b0, &b1);
+    return a0 == b0 || a0 == b1 || a1 == b0 || a1 == b1;
+  };
+  for (size_t i = 0; i < edges.size(); ++i) {
+    if (taken[i])
+      continue;
+    taken[i] = true;
+    std::vector<Edge *> side{edges[i]};
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (size_t j = 0; j < edges.size(); ++j)
+        if (!taken[j] &&
+            std::any_of(side.begin(), side.end(), [&](Edge *e) { return joined(e, edges[j]); })) {
+          taken[j] = true;
+          side.push_back(edges[j]);
+          grew = true;
+        }
+    }
+    sides.push_back(side);
+  }
+  return sides;
+}
+
 // Brings the summed count of the edges to n: shared out when below, reduced when above.
 int
 fit_sum(int n, std::vector<Edge *> &edges)
@@ -493,12 +525,17 @@ msh_swp_bilinear(int num_src,
     const int n = segments(src_e);
     const float r = ratio(src_e);
     const int d = direction(src_e, chain_v);
-    if (adj.size() == 1) {
-      const float want = direction(adj[0], chain_v) == d ? r : 1.0f / r;
-      if (!fit(adj[0], n, want))
+    // A face inside a chain of several edges shares its sides on both ends with the faces
+    // before and after it: the shared edges are taken side by side, the edges of one side
+    // being those joined end to end.
+    for (std::vector<Edge *> &side : sides_of(adj)) {
+      if (side.size() == 1) {
+        const float want = direction(side[0], chain_v) == d ? r : 1.0f / r;
+        if (!fit(side[0], n, want))
+          return 0;
+      } else if (!fit_sum(n, side)) {
         return 0;
-    } else if (adj.size() > 1 && !fit_sum(n, adj)) {
-      return 0;
+      }
     }
     // 4. Far-side edges against chain edges.
     const size_t l = swp.size(), m = nxt.size();

@@ -1,10 +1,12 @@
 // The crack-front subvolume builder on the unit cube with a through crack (both front ends on
 // the surface) and with an embedded penny (a closed front): the tube's faces, tags and flags,
 // its swept mesh of wedges and bricks, its deletion, the station counts and the refusals that
-// leave the model as it was.
+// leave the model as it was; and on cracks whose front edges share one crack face (a surface
+// crack, an embedded crack of one or two faces), the faces cut behind every front edge.
 #include "Gbl/gbl_crkfrtreg.h"
 #include "Gbl/gbl_crkfrtreg_int.h"
 
+#include "CrkObj/crk_threed.h"
 #include "Elc/elc_defs.h"
 #include "Gas/gas_crk.h"
 #include "Gbl/gbl_autorun.h"
@@ -32,8 +34,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -297,6 +301,80 @@ TEST_F(GblTubeBuild, ThroughAndEmbeddedFrontsGetTheirTubes)
   }
 }
 
+// A surface crack whose whole crack is one face behind an open front of several edges, as a
+// user draws it: the face is cut into a strip one tube radius deep behind the front and the
+// strip cut across at the front vertices, so that every front edge has a four-sided face of its
+// own on both crack sides; the tube is swept along the whole front, eight wedges and eight
+// bricks per station interval; deleting it leaves a sound model.
+TEST_F(GblTubeBuild, FrontEdgesSharingOneCrackFaceGetFacesOfTheirOwn)
+{
+  for (int sides : {3, 8}) {
+    SCOPED_TRACE(std::to_string(sides) + " front edges");
+    restart();
+    std::string out;
+    ASSERT_EQ(gbl_tul_read_geom(gbl_tul_surface_crack_file(5, sides), &out), 1) << out;
+    gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+    OdcObject crk = 0;
+    CrkObjEdgeDsc dsc{};
+    ASSERT_TRUE(first_front(&crk, &dsc));
+    ASSERT_EQ(front_edges(crk), sides);
+    const int crk_num = int(reinterpret_cast<intptr_t>(
+        sas_geo_edge(GET_CRKNUM, red_hier_arg(dsc.frt_edge->a_ptr), 0, 0, 0)));
+    float r = 0.2f;
+    int n = 0, chop = 0;
+    testing::internal::CaptureStdout();
+    const int ok = gbl_add_crkfrtreg_auto(&dsc, &r, &n, &chop);
+    out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(ok, 1) << out;
+    EXPECT_EQ(red_check_report(), "");
+    EXPECT_EQ(red_hier_report(), "");
+    lstHandle l = nullptr;
+    OdcSendMsg(crk, "getFrontELST", 0, OdcPtrToArg(&l), 0, 0, 0, 0);
+    int checked = 0;
+    for (lstPos p = l ? lstFIRST(l) : nullptr; p && p != lstEND(l); p = lstNEXT(l, p)) {
+      lstPtr d = nullptr;
+      lstRETRIEVE(l, p, &d);
+      Edge *e = *reinterpret_cast<Edge **>(d);
+      int nf = 0;
+      red_g_nfe(e, &nf);
+      std::vector<Face *> around(static_cast<size_t>(nf));
+      std::vector<Loop *> loops(around.size());
+      Vertex *a = nullptr, *b = nullptr;
+      red_g_ve(e, &a, &b);
+      red_g_felist(e, a, around.data(), loops.data(), nf);
+      int crack_faces = 0;
+      for (Face *f : around) {
+        const DSentity side = sas_GetDSface(f);
+        if (side != sMain && side != sOther)
+          continue;
+        crack_faces++;
+        int ne = 0;
+        red_g_nef(f, &ne);
+        EXPECT_EQ(ne, 4) << "crack side " << int(side);
+      }
+      EXPECT_EQ(crack_faces, 2);
+      checked++;
+    }
+    EXPECT_EQ(checked, sides);
+    EXPECT_EQ(tube_faces(crk_num), 8 * sides);
+    const int intervals = ThreeDCrkData(crk)->sif_resp[0].n_sdv;
+    EXPECT_GE(intervals, 3 * sides);
+    const Sweep s = swept_elements();
+    EXPECT_EQ(s.faults, "");
+    EXPECT_EQ(s.wedges, 8 * intervals);
+    EXPECT_EQ(s.bricks, 8 * intervals);
+    EXPECT_EQ(s.other, 0);
+
+    ASSERT_TRUE(first_front(&crk, &dsc));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(gbl_del_crkfrtreg(&dsc), 1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(red_check_report(), "");
+    EXPECT_EQ(red_hier_report(), "");
+    EXPECT_EQ(tube_faces(crk_num), 0);
+  }
+}
+
 // With no count asked for, a front of length 2r gets 5 stations (the least 4 intervals), one
 // of 20r 25 (the most 24) and one of 10r 16.
 TEST_F(GblTubeBuild, StationCountFollowsTheFrontLength)
@@ -538,6 +616,84 @@ sides_at(Face *f, Vertex *v, Edge *front)
       out.push_back(e);
   }
   return out;
+}
+
+// An embedded crack of radius 0.3 at the centre of the unit cube in the plane z = 0.5, a
+// polygon of 16 sides drawn as one face or as two halves meeting along a diameter. The front
+// of the two halves, taken from a vertex inside a half (its runs on the first face pass the
+// front's first edge), gets a four-sided face behind every front edge on both crack sides and
+// the kernel's checks pass; the front wholly on one face has no side edge to start from and is
+// refused.
+TEST_F(GblTubeBuild, ClosedFrontOnCrackFacesOfSeveralEdges)
+{
+  auto polygon = [](const char *name, int from, int to) {
+    std::string rec = std::string(name) + " 7\n" + std::to_string(to - from + 1) + "\n";
+    char buf[80];
+    for (int i = from; i <= to; i++) {
+      const double th = 2 * 3.14159265358979323846 * i / 16;
+      std::snprintf(buf, sizeof buf, "%.7g %.7g 0.5\n", 0.5 + 0.3 * std::cos(th),
+                    0.5 + 0.3 * std::sin(th));
+      rec += buf;
+    }
+    return rec;
+  };
+  struct Case {
+    const char *name;
+    std::string records;
+    int expect;
+  };
+  const Case cases[] = {{"two halves", polygon("upper", 0, 8) + polygon("lower", 8, 16), 1},
+                        {"one face", polygon("disc", 0, 15), 0}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    std::string text = gbl_tul_block_file(RedBlock::Cube), out;
+    text.insert(text.rfind("END"), c.records);
+    ASSERT_EQ(gbl_tul_read_geom(text, &out), 1) << out;
+    gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+    OdcObject crk = 0;
+    ASSERT_EQ(gas_GetCRK(gas_GetFirst(), &crk), gasTrue);
+    ASSERT_EQ(OdcSendMsg(crk, "closedFront", 0, 0, 0, 0, 0, 0), 1u);
+    GblTube t = front_tube(crk, 0.05f);
+    ASSERT_EQ(t.edges.size(), 16u);
+    ASSERT_EQ(t.verts.front(), t.verts.back());
+    t.closed = true;
+    // From the fourth front vertex on: inside a half whichever vertex the crack starts from.
+    std::rotate(t.edges.begin(), t.edges.begin() + 3, t.edges.end());
+    t.verts.pop_back();
+    std::rotate(t.verts.begin(), t.verts.begin() + 3, t.verts.end());
+    t.verts.push_back(t.verts.front());
+    if (c.expect) {
+      // The crack's first vertex is one of the halves' two common vertices or next to one.
+      for (int turn = 0;
+           turn < 16 && face_on_side(t.edges.front(), sMain) != face_on_side(t.edges.back(), sMain);
+           turn++) {
+        std::rotate(t.edges.begin(), t.edges.begin() + 1, t.edges.end());
+        t.verts.pop_back();
+        std::rotate(t.verts.begin(), t.verts.begin() + 1, t.verts.end());
+        t.verts.push_back(t.verts.front());
+      }
+      ASSERT_EQ(face_on_side(t.edges.front(), sMain), face_on_side(t.edges.back(), sMain));
+    }
+    testing::internal::CaptureStdout();
+    const int ok = gbl_crkncl_SplitCrkFaces(&t);
+    out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(ok, c.expect) << out;
+    if (!c.expect) {
+      EXPECT_NE(out.find("closed front on one crack face"), std::string::npos) << out;
+      continue;
+    }
+    EXPECT_EQ(red_check_report(), "");
+    EXPECT_EQ(red_hier_report(), "");
+    for (size_t i = 0; i < t.edges.size(); i++)
+      for (DSentity side : {sMain, sOther}) {
+        Face *f = face_on_side(t.edges[i], side);
+        ASSERT_NE(f, nullptr) << "front edge " << i;
+        int ne = 0;
+        red_g_nef(f, &ne);
+        EXPECT_EQ(ne, 4) << "front edge " << i << " side " << int(side);
+      }
+  }
 }
 
 // A strip 0.02 wide cut along the penny's front (as a growth step shorter than the tube radius

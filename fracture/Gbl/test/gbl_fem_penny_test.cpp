@@ -2,7 +2,8 @@
 // block [-5, 5]^3 opened by a remote tension of 100, meshed with its front tube, written, solved
 // by CalculiX behind the ANSYS stand-in through the propagation loop, its results read back and
 // the factors found by the interaction integral on the tube's rings, against the closed form
-// K_I = 2 sigma sqrt(a / pi).
+// K_I = 2 sigma sqrt(a / pi); and the semicircular surface crack in the same way against the
+// Newman-Raju equation.
 
 #include "CrkObj/crk_sifs.h"
 #include "CrkObj/crk_threed.h"
@@ -29,6 +30,7 @@
 #include "Sas/sas_fraccode.h"
 #include "Utl/lst.h"
 #include "Utl/utl_mm.h"
+#include "e2e_newman_raju.h"
 
 #include <gtest/gtest.h>
 
@@ -296,13 +298,45 @@ protected:
         gbl_tul_give_face(faces[0], r);
       }
     }
-    struct Hold {
-      float x, y, z;
-      bool fixed[3];
-    };
-    for (const Hold &h :
-         {Hold{-5, -5, -5, {true, true, true}}, Hold{5, -5, -5, {false, true, true}},
-          Hold{-5, 5, -5, {false, false, true}}}) {
+    ASSERT_NO_FATAL_FAILURE(
+        hold_and_mesh({Hold{-5, -5, -5, {true, true, true}}, Hold{5, -5, -5, {false, true, true}},
+                       Hold{-5, 5, -5, {false, false, true}}},
+                      tube_radius));
+  }
+
+  // The semicircular surface crack of radius a = 1 of the fixture's file in the block [-5, 5] x
+  // [0, t] x [-5, 5], the whole crack one face behind its front. The faces z = +-5 pull it open
+  // by sigma; three corners of the bottom hold the block.
+  static void build_surface(float tube_radius, double t, int sides)
+  {
+    const std::string text = gbl_tul_surface_crack_file(t, sides);
+    std::string out;
+    ASSERT_EQ(gbl_tul_read_geom(text, &out), 1) << out;
+    gbl_vldrcurr(CLR_EMPTY_DATABASE, 0, 0);
+    for (float side : {-5.0f, 5.0f}) {
+      std::vector<Face *> f = gbl_tul_faces_on(2, side);
+      ASSERT_EQ(f.size(), 1u) << side;
+      gasFaceBCs r = gbl_tul_free_face();
+      r.unif_val[2] = side > 0 ? float(kSigma) : float(-kSigma);
+      gbl_tul_give_face(f[0], r);
+    }
+    const float ft = float(t);
+    ASSERT_NO_FATAL_FAILURE(
+        hold_and_mesh({Hold{-5, 0, -5, {true, true, true}}, Hold{5, 0, -5, {false, true, true}},
+                       Hold{-5, ft, -5, {false, false, true}}},
+                      tube_radius));
+  }
+
+  // A corner of the block held in the directions marked.
+  struct Hold {
+    float x, y, z;
+    bool fixed[3];
+  };
+
+  // The holds given, the crack's tube radius set and the model meshed with its tube.
+  static void hold_and_mesh(const std::vector<Hold> &holds, float tube_radius)
+  {
+    for (const Hold &h : holds) {
       Vertex *at = nullptr;
       for (Vertex *v : red_hier_vertices(GEO_MODEL)) {
         const GeoPoint p = gbl_vertex_xyz(v);
@@ -327,7 +361,7 @@ protected:
     float st = 1.3f, sb = 0.8f, vt = 1.0f;
     testing::internal::CaptureStdout();
     const int ok = gbl_auto_Remesh_FEM(&chop, 0, &st, &sb, &vt, 0, 0);
-    out = testing::internal::GetCapturedStdout();
+    const std::string out = testing::internal::GetCapturedStdout();
     ASSERT_EQ(ok, 1) << out;
   }
 
@@ -639,6 +673,61 @@ TEST_F(GblFemPenny, StepsShorterThanTheTubeKeepTheirTubes)
                 k + 1, st.radius, lo, hi, exact, 100 * (lo / exact - 1), 100 * (hi / exact - 1),
                 next - st.radius);
   }
+}
+
+// The semicircular surface crack (a = c = 1, a / t = 0.2, the block 10 a wide), its whole
+// crack one face behind the front of 32 edges: the tube builder gives every front edge a face
+// of its own behind it before the strips are cut, and K_I from the interaction integral on the
+// CalculiX solution follows the Newman-Raju equation within 5 % at the parametric angles 10 to
+// 170 degrees, K_II and K_III small beside it. The worst points are the polygon's vertices,
+// where the front turns by 5.6 degrees: 3.2 % low there, 1.9 % at worst at the nodes between
+// them (with 16 sides the vertices are 4.7 % low).
+TEST_F(GblFemPenny, SurfaceCrackMatchesNewmanRaju)
+{
+  constexpr double kA = 1, kT = 5, kB = 5;
+  ASSERT_NO_FATAL_FAILURE(build_surface(0.2f, kT, 32));
+  ASSERT_NO_FATAL_FAILURE(set_loop(1, 1));
+  GblAutoFemStages *st = gbl_auto_fem_stages();
+  st->grow = factors_at_growth;
+  st->remesh_fem = keep_mesh;
+  st->remesh_tul = no_surface_remesh;
+  const auto t0 = std::chrono::steady_clock::now();
+  testing::internal::CaptureStdout();
+  const int r = gbl_auto_RunFEM();
+  const std::string out = testing::internal::GetCapturedStdout();
+  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  ASSERT_EQ(r, 1) << out;
+  ASSERT_EQ(seen.mint, 1) << out;
+  ASSERT_EQ(seen.pts.size(), seen.sifs.size());
+  double worst = 0, worst_mix = 0;
+  int checked = 0;
+  for (size_t i = 0; i < seen.sifs.size(); i++) {
+    const GeoPoint &p = seen.pts[i];
+    const double phi = std::atan2(p.y / kA, p.x / kA), deg = phi * 180 / kPi;
+    const SifVec &k = seen.sifs[i];
+    const double want = newman_raju(kSigma, kA, kA, kT, kB, phi <= kPi / 2 ? phi : kPi - phi);
+    if (std::getenv("GBL_PENNY_TABLE"))
+      std::printf("%2zu %7.2f deg %9.3f %8.3f %8.3f  NR %9.3f\n", i, deg, k.mode[0], k.mode[1],
+                  k.mode[2], want);
+    if (deg < 10 || deg > 170)
+      continue;
+    SCOPED_TRACE("front point " + std::to_string(i) + " at " + std::to_string(deg) + " degrees");
+    worst = std::fmax(worst, std::fabs(k.mode[0] - want) / want);
+    worst_mix = std::fmax(worst_mix, std::fmax(std::fabs(k.mode[1]), std::fabs(k.mode[2])) / want);
+    EXPECT_NEAR(k.mode[0], want, 0.05 * want);
+    EXPECT_LT(std::fabs(k.mode[1]), 0.05 * k.mode[0]);
+    EXPECT_LT(std::fabs(k.mode[2]), 0.05 * k.mode[0]);
+    checked++;
+  }
+  EXPECT_GE(checked, 16);
+  std::printf("surface crack: %d nodes, %d elements, %zu front points (%d checked), worst K_I "
+              "error %.2f%%, worst |K_II|,|K_III| %.2f%% of K_I, loop step %.1f s\n",
+              seen.nodes, seen.elems, seen.sifs.size(), checked, 100 * worst, 100 * worst_mix,
+              secs);
+  const std::string log = gbl_tul_read("penny_STEP_1_ccx.log");
+  const size_t at = log.find("Total CalculiX Time");
+  if (at != std::string::npos)
+    std::printf("surface crack: %s\n", log.substr(at, log.find('\n', at) - at).c_str());
 }
 
 } // namespace

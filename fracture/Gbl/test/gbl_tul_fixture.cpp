@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -62,6 +63,41 @@ gbl_tul_planar(const std::string &name, int kind, const std::vector<float> &corn
   for (size_t i = 0; i + 2 < corners.size(); i += 3)
     s << corners[i] << " " << corners[i + 1] << " " << corners[i + 2] << "\n";
   return s.str();
+}
+
+std::string
+gbl_tul_surface_crack_file(double t, int sides)
+{
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%.9g", t);
+  const std::string T = buf;
+  const std::vector<std::pair<const char *, std::vector<std::string>>> faces = {
+      {"bottom", {"5 0 -5", "5 T -5", "-5 T -5", "-5 0 -5"}},
+      {"front_lo", {"-5 0 0", "-1 0 0", "1 0 0", "5 0 0", "5 0 -5", "-5 0 -5"}},
+      {"front_hi", {"-5 0 5", "5 0 5", "5 0 0", "1 0 0", "-1 0 0", "-5 0 0"}},
+      {"left", {"-5 T -5", "-5 T 5", "-5 0 5", "-5 0 0", "-5 0 -5"}},
+      {"right", {"5 0 5", "5 T 5", "5 T -5", "5 0 -5", "5 0 0"}},
+      {"back", {"5 T -5", "5 T 5", "-5 T 5", "-5 T -5"}},
+      {"top", {"-5 T 5", "5 T 5", "5 0 5", "-5 0 5"}}};
+  std::string text = "0.0001\n";
+  for (const auto &[name, corners] : faces) {
+    text += std::string(name) + " 1\n" + std::to_string(corners.size()) + "\n";
+    for (std::string p : corners) {
+      if (const size_t at = p.find('T'); at != std::string::npos)
+        p.replace(at, 1, T);
+      text += p + "\n";
+    }
+  }
+  text += "surface 7\n" + std::to_string(sides + 1) + "\n";
+  for (int i = 0; i <= sides; i++) {
+    const double th = 3.14159265358979323846 * i / sides;
+    if (i == 0 || i == sides)
+      std::snprintf(buf, sizeof buf, "%d 0 0\n", i == 0 ? 1 : -1);
+    else
+      std::snprintf(buf, sizeof buf, "%.7g %.7g 0\n", std::cos(th), std::sin(th));
+    text += buf;
+  }
+  return text + "END -1\n";
 }
 
 std::string

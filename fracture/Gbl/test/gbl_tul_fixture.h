@@ -27,6 +27,11 @@ std::string gbl_tul_planar(const std::string &name,
                            int retain = -1);
 /// The records of a block's faces (kind 1), the first line and the end record around them.
 std::string gbl_tul_block_file(RedBlock block);
+/// The geometry file of a semicircular surface crack of radius 1, a polygon of the given sides
+/// in the plane z = 0 whose mouth lies on the face y = 0 of the block [-5, 5] x [0, t] x
+/// [-5, 5] (that face given as two halves meeting along z = 0, the mouth an edge of the model):
+/// the whole crack is one face behind its front.
+std::string gbl_tul_surface_crack_file(double t, int sides);
 /// Reads the text as a geometry file; the reader's answer. Standard output goes to *out.
 int gbl_tul_read_geom(const std::string &text, std::string *out = nullptr);
 
