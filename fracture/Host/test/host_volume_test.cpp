@@ -190,7 +190,7 @@ TEST_F(HostVolume, DISABLED_SurfaceCrackWithQuadrilateralsIsFreeOfSlivers)
 }
 
 // Pennies with a first row of a fiftieth of the radius behind the front, some 25,000 to
-// 45,000 tetrahedra each: a long test (HOST_VOLUME_LONG set; ctest -L long).
+// 50,000 tetrahedra each: a long test (HOST_VOLUME_LONG set; ctest -L long).
 TEST_F(HostVolume, ThinFirstRowsAreFilledWithTetrahedraFreeOfSlivers)
 {
   if (!std::getenv("HOST_VOLUME_LONG"))
@@ -201,6 +201,8 @@ TEST_F(HostVolume, ThinFirstRowsAreFilledWithTetrahedraFreeOfSlivers)
        "mesh_size 2.5\ncrack_mesh_size 0.15\nfront_size 0.02\n"},
       {"axis penny, triangles, mesh 2, crack 0.2, front 0.02", axis, "tri",
        "mesh_size 2\ncrack_mesh_size 0.2\nfront_size 0.02\n"},
+      {"axis penny, triangles, crack 0.1, front 0.02", axis, "tri",
+       "mesh_size 2.5\ncrack_mesh_size 0.1\nfront_size 0.02\n"},
       {"axis penny, quadrilaterals, crack 0.15, front 0.02", axis, "quad",
        "mesh_size 2.5\ncrack_mesh_size 0.15\nfront_size 0.02\n"},
   });
