@@ -173,13 +173,106 @@ trial_passes(int node, int nelems, int *elems, int pok, int dsp, Msh3DBdryFace *
          Msh3DCheckPoint(node, pok) && clear_of_folds(node);
 }
 
-// One node that sees every cavity face: nine trials at cavity means, then eight at the mean of
-// the ideal points around G. A trial node reuses one slot; a failed series gives it back.
+// The point a cavity of the front is enlarged toward. The means the trials take move with
+// every element an enlargement deletes, and enlarging behind whichever face blocked them most
+// grows the cavity in every direction by turns: the long faces that keep it from being seen
+// whole stay, and the cavity only gets further from holding a point that sees all of it. So
+// the centroid of the cavity where its first search failed is kept, and each
+// enlargement deletes the element behind the face whose plane that point lies furthest behind,
+// until the point sees every face; that point is then the first trial.
+struct CavityAnchor {
+  bool set = false;
+  double at[3] = {0, 0, 0};
+};
+
+CavityAnchor anchor;
+
+// The centroid of the cavity's volume: the cones from the mean of its vertices over its faces,
+// weighted by their signed volumes (its faces look into it). A cavity of no volume about that
+// mean keeps the mean.
+void
+set_anchor()
+{
+  Msh3DRunState &run = msh3d_run_state();
+  double o[3] = {0, 0, 0};
+  int count = 0;
+  for (Msh3DPolyFace q = run.poly_stack; q; q = q->next)
+    for (int v = 0; v < 3; v++, count++)
+      for (int k = 0; k < 3; k++)
+        o[k] += run.node_list[q->face->verts[v]].coord[k];
+  if (count == 0)
+    return;
+  for (int k = 0; k < 3; k++)
+    o[k] /= count;
+  double sum[3] = {0, 0, 0}, volume = 0;
+  for (Msh3DPolyFace q = run.poly_stack; q; q = q->next) {
+    const Msh3DBdryFace f = q->face;
+    double cone = 0;
+    for (int k = 0; k < 3; k++)
+      cone += (o[k] - f->center[k]) * f->r_x_s[k];
+    for (int k = 0; k < 3; k++) {
+      double centroid = o[k];
+      for (int v = 0; v < 3; v++)
+        centroid += run.node_list[f->verts[v]].coord[k];
+      sum[k] += cone * centroid / 4;
+    }
+    volume += cone;
+  }
+  for (int k = 0; k < 3; k++)
+    anchor.at[k] = volume > 0 ? sum[k] / volume : o[k];
+  anchor.set = true;
+}
+
+// The deletable cavity face (not an input face, with an element behind it whose other faces
+// bring no input face in) whose plane the anchor lies furthest behind, measured against the
+// face's longest edge; null when the anchor is in front of every such face by a margin.
+Msh3DBdryFace
+face_hiding_anchor(const int *elems, int nelems)
+{
+  constexpr double kMargin = 0.05; // of the face's longest edge
+  Msh3DRunState &run = msh3d_run_state();
+  Msh3DBdryFace pick = nullptr;
+  double least = kMargin;
+  for (Msh3DPolyFace q = run.poly_stack; q; q = q->next) {
+    Msh3DBdryFace f = q->face;
+    const double *r = f->r_x_s;
+    const double norm = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+    double longest = 0;
+    for (int k = 0; k < 3; k++) {
+      const double *a = run.node_list[f->verts[k]].coord,
+                   *b = run.node_list[f->verts[(k + 1) % 3]].coord;
+      longest = std::fmax(longest,
+                          std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                                    (a[2] - b[2]) * (a[2] - b[2])));
+    }
+    if (!(norm > 0) || !(longest > 0))
+      continue;
+    double side = 0;
+    for (int k = 0; k < 3; k++)
+      side += (anchor.at[k] - f->center[k]) * r[k];
+    const double behind = side / norm / longest;
+    if (behind >= least)
+      continue;
+    if (Msh3DBoundaryFace(f, f->verts) || Msh3DNoElemFace(f, f->verts, elems, nelems) ||
+        Msh3DCreationFace(f->verts, elems, nelems))
+      continue;
+    least = behind;
+    pick = f;
+  }
+  return pick;
+}
+
+// One node that sees every cavity face: the anchor of an enlarged cavity first, then nine
+// trials at cavity means, then eight at the mean of the ideal points around G. A trial node
+// reuses one slot; a failed series gives it back.
 int
 search_node(
     Msh3DBdryFace G, int *nnodes, int nelems, int *elems, int pok, int dsp, Msh3DBdryFace *visi)
 {
   int alloc = 1;
+  if (anchor.set && Msh3DInsertNewNodeAt(G, nnodes, &alloc, anchor.at) &&
+      trial_passes(*nnodes - 1, nelems, elems, pok, dsp, visi))
+    return *nnodes - 1;
   for (int k = 0; k < kPolTrials; k++)
     if (Msh3DInsertNewNodesPol(G, nnodes, k, &alloc, nullptr, dsp) &&
         trial_passes(*nnodes - 1, nelems, elems, pok, dsp, visi))
@@ -242,6 +335,7 @@ Msh3DCorrePoly(int *nnodes, int *nelems, int **elems, int /*gdb*/, int pok, int 
     return 1;
   Msh3DPolyWork work;
   empty_cavity();
+  anchor = CavityAnchor{};
   int result = 1;
   // A cavity that stops short pushes its side faces back, so the front need not shrink with
   // every cavity; the number of cavities is bounded by the size of the front met on entry.
@@ -262,6 +356,7 @@ Msh3DCorrePoly(int *nnodes, int *nelems, int **elems, int /*gdb*/, int pok, int 
       Msh3DFindPoly(F, &work, 0);
     cav.node_poly = -1;
     cav.corre = 0;
+    anchor = CavityAnchor{};
 
     while (run.poly_stack) {
       Msh3DPolyFace P = run.poly_stack;
@@ -288,6 +383,13 @@ Msh3DCorrePoly(int *nnodes, int *nelems, int **elems, int /*gdb*/, int pok, int 
         continue;
       }
 
+      if (!shp) {
+        if (!anchor.set)
+          set_anchor();
+        if (anchor.set)
+          if (Msh3DBdryFace hiding = face_hiding_anchor(*elems, *nelems))
+            visi = hiding;
+      }
       int grown = Msh3DCrtnFDelF(visi, *elems, nelems, cav.corre, shp);
       cav.corre++;
       if (!shp) {

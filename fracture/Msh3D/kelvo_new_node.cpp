@@ -133,6 +133,12 @@ Msh3DInsertNewNodesPol(
 }
 
 int
+Msh3DInsertNewNodeAt(Msh3DBdryFace face, int *n, int *a, const double p[3])
+{
+  return store_node(face, n, a, p);
+}
+
+int
 Msh3DInsertNewNodesCen(Msh3DBdryFace face, int *n, int debug, int *a, Msh3DBdryFace /*face_pop*/)
 {
   double p[3];

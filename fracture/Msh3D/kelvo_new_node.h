@@ -25,6 +25,8 @@ int Msh3DInsertNewNodesCen(Msh3DBdryFace face, int *n, int debug, int *a, Msh3DB
 /// face's own ideal point). Always 1.
 int Msh3DInsertNewNodesBdr(
     Msh3DBdryFace face, int *n, int debug, int *a, Msh3DBdryFace face_pop, int dsp);
+/// At the point p; 1 when in front of face.
+int Msh3DInsertNewNodeAt(Msh3DBdryFace face, int *n, int *a, const double p[3]);
 /// Gathers the front's distinct nodes; adds no node (n is not changed). Always 1.
 int Msh3DInsertNewNodesOct(int *n);
 /// 1 when the front holds a face, else 0; changes nothing.

@@ -182,7 +182,15 @@ TEST_F(HostVolume, CrackedModelsAreFilledWithTetrahedraFreeOfSlivers)
 // The semicircular surface crack meshed with quadrilaterals, since the boundary ahead of the
 // mouth is graded from the mouth's segment: the volume is filled and checks clean, but one
 // tetrahedron next to the mouth keeps a least dihedral of 3.3 degrees that the sliver pass does
-// not remove. Known fault of the mesher, kept here until it is mended.
+// not remove. Its four nodes are all the mesher's input nodes (three on the face y = -5, the
+// fourth the apex of a pyramid 0.09 inside, at 0.03 of its quadrilateral's diagonal since that
+// quadrilateral touches a triangle), and two of its faces are input faces: the triangle beside
+// the quadrilateral and the pyramid's side over their shared edge, 173 degrees apart. No node
+// of it may move, no swap may take an input face away, and every swap or edge removal of its
+// two inner faces makes a tetrahedron inverted or worse; a new node inside it and its
+// neighbours up to three faces away does no better, since those are flat as well between the
+// low pyramids about the block's corner. Known fault of the mesher, kept here until it is
+// mended.
 TEST_F(HostVolume, DISABLED_SurfaceCrackWithQuadrilateralsIsFreeOfSlivers)
 {
   const std::string surface = split_box({-1, 1}, {}) + arc_crack(0, -5, 0, 180, 16);
@@ -190,7 +198,7 @@ TEST_F(HostVolume, DISABLED_SurfaceCrackWithQuadrilateralsIsFreeOfSlivers)
 }
 
 // Pennies with a first row of a fiftieth of the radius behind the front, some 25,000 to
-// 45,000 tetrahedra each: a long test (HOST_VOLUME_LONG set; ctest -L long).
+// 50,000 tetrahedra each: a long test (HOST_VOLUME_LONG set; ctest -L long).
 TEST_F(HostVolume, ThinFirstRowsAreFilledWithTetrahedraFreeOfSlivers)
 {
   if (!std::getenv("HOST_VOLUME_LONG"))
@@ -201,6 +209,8 @@ TEST_F(HostVolume, ThinFirstRowsAreFilledWithTetrahedraFreeOfSlivers)
        "mesh_size 2.5\ncrack_mesh_size 0.15\nfront_size 0.02\n"},
       {"axis penny, triangles, mesh 2, crack 0.2, front 0.02", axis, "tri",
        "mesh_size 2\ncrack_mesh_size 0.2\nfront_size 0.02\n"},
+      {"axis penny, triangles, crack 0.1, front 0.02", axis, "tri",
+       "mesh_size 2.5\ncrack_mesh_size 0.1\nfront_size 0.02\n"},
       {"axis penny, quadrilaterals, crack 0.15, front 0.02", axis, "quad",
        "mesh_size 2.5\ncrack_mesh_size 0.15\nfront_size 0.02\n"},
   });

@@ -179,20 +179,20 @@ struct Shape {
 // across it against 0.083 along it, so its flat tetrahedra stay.
 const Shape kShapes[] = {
     {"cube", [] { return box_surface(1, 1, 1, 3, 3, 3); }, 219, 0x6d26a1ee1afa9198ull, 21.24, 0},
-    {"icosphere", [] { return icosphere(2); }, 916, 0xbbfde6113add14faull, 18.38, 0},
-    {"torus", [] { return torus_surface(1.0, 0.4, 16, 8); }, 605, 0x759f214e7656a12bull, 11.05, 0},
+    {"icosphere", [] { return icosphere(2); }, 916, 0x469aa8862f45f199ull, 18.17, 0},
+    {"torus", [] { return torus_surface(1.0, 0.4, 16, 8); }, 605, 0x4516aef39ee6e66ull, 11.20, 0},
     {"lshape", [] { return l_shape_surface(2); }, 125, 0xb9fd10b754d99da1ull, 13.43, 0},
     {"plate", [] { return box_surface(1, 1, 0.01, 12, 12, 1); }, 1192, 0x754b7f60b9491c85ull, 6.62,
      96},
     {"hollow_sphere", [] { return hollow_sphere_surface(1); }, 580, 0x95fd556faf4ade29ull, 33.68,
      0},
-    {"graded_patch", [] { return graded_patch_box(2, 0.3, 0.004); }, 701, 0xda7f6774c999c375ull,
+    {"graded_patch", [] { return graded_patch_box(2, 0.3, 0.004); }, 702, 0xb5fdcd14534cd656ull,
      11.20, 0},
     // The front touches itself along edges here; a tetrahedron that swallowed a front face
     // whole once went unnoticed and the run later ended on a node outside the octree cube.
-    {"graded_patch_fine", [] { return graded_patch_box(4, 0.3, 0.0004); }, 11510,
-     0x6240f9dc521e6d84ull, 9.19, 0},
-    {"crack", [] { return cracked_box_surface(3, 0.2); }, 416, 0xf690d6234aedbc13ull, 11.31, 0},
+    {"graded_patch_fine", [] { return graded_patch_box(4, 0.3, 0.0004); }, 11530,
+     0xeeed3ff19c2979a5ull, 10.02, 0},
+    {"crack", [] { return cracked_box_surface(3, 0.2); }, 416, 0xb34de10c54bbd8d4ull, 11.31, 0},
 };
 
 // The digest of the nodes (input, then interior) and the tetrahedra.
@@ -245,6 +245,10 @@ const CrackedCase kCracked[] = {
     {"thin_first_row_triangles", "penny_thin_row_tri.txt"},      // crack 0.15, front 0.02
     {"coarse_block_triangles", "penny_mesh2_tri.txt"},           // mesh 2, crack 0.2, front 0.02
     {"quadrilaterals_on_pyramids", "penny_quad_pyramids.txt"},   // crack 0.3, front 0.05
+    // The front left by the advance holds faces with edges up to twenty times the rest: the
+    // enlargement behind the face that blocked the trial nodes most grew the cavity every way
+    // by turns, up to 900 deletions and a front of 928 faces, in both visiting orders.
+    {"fine_crack_triangles", "penny_fine_crack_tri.txt"}, // crack 0.1, front 0.02
 };
 
 Surface
