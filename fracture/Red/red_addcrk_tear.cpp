@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -58,13 +59,15 @@ template <class T> struct Levels {
   }
 };
 
+// Whether the sorted list holds the item.
+template <class T>
 bool
-listed(const std::vector<Edge *> &list, Edge *e)
+listed(const std::vector<T *> &sorted, T *x)
 {
-  return std::find(list.begin(), list.end(), e) != list.end();
+  return std::binary_search(sorted.begin(), sorted.end(), x, std::less<T *>());
 }
 
-// The crack's main-side and front edges, but for those listed as kept.
+// The crack's main-side and front edges, but for those in the sorted list of kept ones.
 std::vector<Edge *>
 crack_edges_to_clear(OdcObject crk, const std::vector<Edge *> &kept = {})
 {
@@ -100,7 +103,7 @@ face_edges(Face *f)
 
 // The crack's faces split in two: those the growth reaches (a vertex on the crack's front or
 // on a face about to be torn), whose meshes go, and the others, which keep their meshes and
-// whose edges keep their cuts.
+// whose edges (sorted) keep their cuts.
 void
 faces_reached(OdcObject crk,
               const gblFaceCollection *face_col,
@@ -109,34 +112,31 @@ faces_reached(OdcObject crk,
 {
   red_setmodel(GEO_MODEL);
   std::vector<Vertex *> reach;
-  auto add = [&reach](Vertex *v) {
-    if (v && std::find(reach.begin(), reach.end(), v) == reach.end())
-      reach.push_back(v);
-  };
   for (Edge *e : rh_edges(GEO))
     if (sas_EdgeIsPartOfCrkObj(e, crk) && sas_GetDCedge(e) == eFrntBdry) {
       Vertex *v1 = nullptr, *v2 = nullptr;
       red_g_ve(e, &v1, &v2);
-      add(v1);
-      add(v2);
+      reach.push_back(v1);
+      reach.push_back(v2);
     }
   for (int i = 0; face_col && i < face_col->num_faces; i++)
     for (Vertex *v : face_vertices(face_col->face_data[i].face))
-      add(v);
-  std::vector<Face *> kept;
+      reach.push_back(v);
+  std::sort(reach.begin(), reach.end(), std::less<Vertex *>());
+  kept_edges->clear();
   for (Face *f : rh_faces(GEO)) {
     if (!sas_FaceIsPartOfCrkObj(f, crk))
       continue;
     const std::vector<Vertex *> vs = face_vertices(f);
-    const bool near = std::any_of(vs.begin(), vs.end(), [&reach](Vertex *v) {
-      return std::find(reach.begin(), reach.end(), v) != reach.end();
-    });
-    (near ? *reached : kept).push_back(f);
-  }
-  for (Face *f : kept)
+    if (std::any_of(vs.begin(), vs.end(), [&reach](Vertex *v) { return listed(reach, v); })) {
+      reached->push_back(f);
+      continue;
+    }
     for (Edge *e : face_edges(f))
-      if (!listed(*kept_edges, e))
-        kept_edges->push_back(e);
+      kept_edges->push_back(e);
+  }
+  std::sort(kept_edges->begin(), kept_edges->end(), std::less<Edge *>());
+  kept_edges->erase(std::unique(kept_edges->begin(), kept_edges->end()), kept_edges->end());
 }
 
 // Entries of the per-face region array that named the killed region take the kept one.
@@ -271,7 +271,7 @@ red_tear_crack(OdcObject crk, gblFaceCollection *face_col)
 
 namespace {
 
-// Tears the collection into the crack; the kept edges keep their cuts.
+// Tears the collection into the crack; the kept edges (sorted) keep their cuts.
 int
 tear_crack(OdcObject crk, gblFaceCollection *face_col, const std::vector<Edge *> &kept)
 {
