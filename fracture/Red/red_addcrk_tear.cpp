@@ -1,7 +1,8 @@
 // A crack started or grown from a collection of geometry faces: the faces torn into pairs, the
 // edges with four outside uses torn and the others made front edges, the vertices where torn
 // edges meet torn, on all five levels; then every code of the crack set and its main-side and
-// front edges subdivided again.
+// front edges subdivided again; a growth keeps the meshes and cuts of the crack faces it does
+// not reach.
 
 #include "Red/red_adj.h"
 #include "Red/red_crk.h"
@@ -13,7 +14,9 @@
 #include "Sas/sas_fraccode.h"
 #include "Utl/utl_mm.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -56,15 +59,84 @@ template <class T> struct Levels {
   }
 };
 
+// Whether the sorted list holds the item.
+template <class T>
+bool
+listed(const std::vector<T *> &sorted, T *x)
+{
+  return std::binary_search(sorted.begin(), sorted.end(), x, std::less<T *>());
+}
+
+// The crack's main-side and front edges, but for those in the sorted list of kept ones.
 std::vector<Edge *>
-crack_edges_to_clear(OdcObject crk)
+crack_edges_to_clear(OdcObject crk, const std::vector<Edge *> &kept = {})
 {
   std::vector<Edge *> out;
   for (Edge *e : rh_edges(GEO))
     if (sas_EdgeIsPartOfCrkObj(e, crk) &&
-        (sas_GetDSedge(e) == sMain || sas_GetDCedge(e) == eFrntBdry))
+        (sas_GetDSedge(e) == sMain || sas_GetDCedge(e) == eFrntBdry) && !listed(kept, e))
       out.push_back(e);
   return out;
+}
+
+std::vector<Vertex *>
+face_vertices(Face *f)
+{
+  int n = 0;
+  red_g_nvf(f, &n);
+  std::vector<Vertex *> out(static_cast<std::size_t>(n > 0 ? n : 0), nullptr);
+  if (n > 0)
+    red_g_vflist(f, out.data(), n);
+  return out;
+}
+
+std::vector<Edge *>
+face_edges(Face *f)
+{
+  int n = 0;
+  red_g_nef(f, &n);
+  std::vector<Edge *> out(static_cast<std::size_t>(n > 0 ? n : 0), nullptr);
+  if (n > 0)
+    red_g_eflist(f, out.data(), n);
+  return out;
+}
+
+// The crack's faces split in two: those the growth reaches (a vertex on the crack's front or
+// on a face about to be torn), whose meshes go, and the others, which keep their meshes and
+// whose edges (sorted) keep their cuts.
+void
+faces_reached(OdcObject crk,
+              const gblFaceCollection *face_col,
+              std::vector<Face *> *reached,
+              std::vector<Edge *> *kept_edges)
+{
+  red_setmodel(GEO_MODEL);
+  std::vector<Vertex *> reach;
+  for (Edge *e : rh_edges(GEO))
+    if (sas_EdgeIsPartOfCrkObj(e, crk) && sas_GetDCedge(e) == eFrntBdry) {
+      Vertex *v1 = nullptr, *v2 = nullptr;
+      red_g_ve(e, &v1, &v2);
+      reach.push_back(v1);
+      reach.push_back(v2);
+    }
+  for (int i = 0; face_col && i < face_col->num_faces; i++)
+    for (Vertex *v : face_vertices(face_col->face_data[i].face))
+      reach.push_back(v);
+  std::sort(reach.begin(), reach.end(), std::less<Vertex *>());
+  kept_edges->clear();
+  for (Face *f : rh_faces(GEO)) {
+    if (!sas_FaceIsPartOfCrkObj(f, crk))
+      continue;
+    const std::vector<Vertex *> vs = face_vertices(f);
+    if (std::any_of(vs.begin(), vs.end(), [&reach](Vertex *v) { return listed(reach, v); })) {
+      reached->push_back(f);
+      continue;
+    }
+    for (Edge *e : face_edges(f))
+      kept_edges->push_back(e);
+  }
+  std::sort(kept_edges->begin(), kept_edges->end(), std::less<Edge *>());
+  kept_edges->erase(std::unique(kept_edges->begin(), kept_edges->end()), kept_edges->end());
 }
 
 // Entries of the per-face region array that named the killed region take the kept one.
@@ -148,6 +220,8 @@ tear_vertices(OdcObject crk, TearEdge *t_edges, int n_edges, TearVertex *t_verts
   return 1;
 }
 
+int tear_crack(OdcObject crk, gblFaceCollection *face_col, const std::vector<Edge *> &kept);
+
 } // namespace
 
 int
@@ -175,21 +249,31 @@ red_ncl_crack(OdcObject crk, gblFaceCollection *face_col)
 int
 red_prop_crack(OdcObject crk, gblFaceCollection *face_col, int)
 {
-  red_setmodel(GEO_MODEL);
-  for (Face *f : rh_faces(GEO))
-    if (sas_FaceIsPartOfCrkObj(f, crk)) {
-      red_d_sdmarea(f);
-      red_setmodel(GEO_MODEL);
-    }
-  for (Edge *e : crack_edges_to_clear(crk)) {
+  std::vector<Face *> reached;
+  std::vector<Edge *> kept;
+  faces_reached(crk, face_col, &reached, &kept);
+  for (Face *f : reached) {
+    red_d_sdmarea(f);
+    red_setmodel(GEO_MODEL);
+  }
+  for (Edge *e : crack_edges_to_clear(crk, kept)) {
     red_sqz_hge(e);
     red_setmodel(GEO_MODEL);
   }
-  return red_tear_crack(crk, face_col);
+  return tear_crack(crk, face_col, kept);
 }
 
 int
 red_tear_crack(OdcObject crk, gblFaceCollection *face_col)
+{
+  return tear_crack(crk, face_col, {});
+}
+
+namespace {
+
+// Tears the collection into the crack; the kept edges (sorted) keep their cuts.
+int
+tear_crack(OdcObject crk, gblFaceCollection *face_col, const std::vector<Edge *> &kept)
 {
   red_setmodel(GEO_MODEL);
   gblFaceCollection none{0, nullptr};
@@ -250,10 +334,12 @@ red_tear_crack(OdcObject crk, gblFaceCollection *face_col)
 
   red_SetAllCrackCodes(crk);
   red_setmodel(GEO_MODEL);
-  for (Edge *e : crack_edges_to_clear(crk)) {
+  for (Edge *e : crack_edges_to_clear(crk, kept)) {
     red_SubdivGeoEdge(e);
     red_setmodel(GEO_MODEL);
   }
   red_setmodel(GEO_MODEL);
   return 1;
 }
+
+} // namespace

@@ -18,12 +18,13 @@
 #include "Red/test/red_hier_fixture.h"
 
 #include <algorithm>
-
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,6 +71,92 @@ mean_radius(const std::vector<Point> &pts)
   for (size_t i = 0; i < n; i++)
     s += radius(pts[i]);
   return s / double(n);
+}
+
+// The elements of a solver deck by the coordinates of their corners (quadratic quadrilaterals
+// and triangles list their corners first).
+using Corner = std::array<long, 3>;
+struct DeckElement {
+  std::vector<int> ids;
+  std::vector<Corner> corners;
+};
+
+std::vector<DeckElement>
+deck_elements(const std::string &path)
+{
+  std::ifstream in(path);
+  std::map<int, Corner> nodes;
+  std::vector<std::vector<int>> conn;
+  std::string line;
+  // Coordinates to a tenth of a micrometre, so that equal points compare equal.
+  auto at = [](double v) { return std::lround(v * 1e7); };
+  while (std::getline(in, line)) {
+    if (line == "cd_define_node" && std::getline(in, line)) {
+      std::istringstream f(line);
+      int id = 0;
+      double x = 0, y = 0, z = 0;
+      f >> id >> x >> y >> z;
+      nodes[id] = Corner{at(x), at(y), at(z)};
+    } else if (line == "cd_define_element" && std::getline(in, line)) {
+      std::istringstream f(line);
+      int id = 0, kind = 0, n = 0;
+      f >> id >> kind;
+      std::vector<int> ns;
+      while (f >> n)
+        ns.push_back(n);
+      ns.resize(ns.size() == 8 ? 4 : 3);
+      conn.push_back(ns);
+    }
+  }
+  std::vector<DeckElement> out;
+  for (const std::vector<int> &ns : conn) {
+    DeckElement e{ns, {}};
+    for (int n : ns)
+      if (nodes.count(n))
+        e.corners.push_back(nodes[n]);
+    out.push_back(e);
+  }
+  return out;
+}
+
+// The sides of the elements (pairs of corner nodes) used other than twice: none on a closed
+// boundary whose element meshes meet node to node (the two faces of a crack have nodes of
+// their own).
+int
+unmatched_element_sides(const std::vector<DeckElement> &elements)
+{
+  std::map<std::pair<int, int>, int> uses;
+  for (const DeckElement &e : elements)
+    for (size_t i = 0; i < e.ids.size(); i++) {
+      int a = e.ids[i], b = e.ids[(i + 1) % e.ids.size()];
+      if (b < a)
+        std::swap(a, b);
+      uses[{a, b}]++;
+    }
+  int odd = 0;
+  for (const auto &u : uses)
+    odd += u.second != 2 ? 1 : 0;
+  return odd;
+}
+
+// The crack-plane elements within the radius, each by its sorted corners, in sorted order.
+std::vector<std::vector<Corner>>
+crack_elements_within(const std::vector<DeckElement> &elements, double r)
+{
+  std::vector<std::vector<Corner>> out;
+  for (const DeckElement &e : elements) {
+    const bool inside =
+        !e.corners.empty() && std::all_of(e.corners.begin(), e.corners.end(), [r](const Corner &c) {
+          return c[2] == 0 && std::hypot(c[0] * 1e-7, c[1] * 1e-7) <= r + 1e-6;
+        });
+    if (!inside)
+      continue;
+    std::vector<Corner> c = e.corners;
+    std::sort(c.begin(), c.end());
+    out.push_back(c);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 std::string
@@ -144,6 +231,20 @@ TEST_F(E2eProp, PennyGrowsAsACircleAtThePowerLawRate)
     for (size_t i = 0; i + 1 < pts.size(); i++)
       grow += kDa * std::pow(pts[i].ki / kmax, kPower);
     predicted = a + grow / double(pts.size() - 1);
+  }
+
+  // Every step's elements meet node to node, the meshes the growth kept among the new ones;
+  // the inner crack faces (within half the first radius), which no growth reaches, keep the
+  // elements of the first step.
+  const std::vector<std::vector<Corner>> inner =
+      crack_elements_within(deck_elements(step(1, ".tul")), 0.5);
+  EXPECT_FALSE(inner.empty());
+  for (int n = 1; n <= steps; n++) {
+    SCOPED_TRACE("deck of step " + std::to_string(n));
+    const std::vector<DeckElement> elements = deck_elements(step(n, ".tul"));
+    ASSERT_FALSE(elements.empty());
+    EXPECT_EQ(unmatched_element_sides(elements), 0);
+    EXPECT_TRUE(crack_elements_within(elements, 0.5) == inner);
   }
 
   // The model after the last step and every step's model pass the kernel's checks on all
@@ -319,6 +420,8 @@ TEST_F(E2eProp, SurfaceCrackFollowsNewmanRajuOverFiveSteps)
       checked++;
     }
     EXPECT_GE(checked, 20);
+    // The step's element meshes meet node to node.
+    EXPECT_EQ(unmatched_element_sides(deck_elements(step(n, ".tul"))), 0);
     std::printf("step %d: a %.4f, c %.4f, worst K_I error %.2f%% over %d points\n", n, a, c,
                 100 * worst, checked);
     a_before = a;

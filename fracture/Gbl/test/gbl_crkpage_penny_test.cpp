@@ -21,12 +21,14 @@
 #include "Host/host_value_dialogs.h"
 #include "Host/test/host_run_fixture.h"
 #include "Odcp/odc_object.h"
+#include "Red/red_adj.h"
 #include "Red/test/red_check.h"
 #include "Red/test/red_hier_fixture.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -120,6 +122,36 @@ fronts_in_table(int *cracks)
       fronts += static_cast<int>(OdcSendMsg(crk, "getNumFronts", 0, 0, 0, 0, 0, 0));
   }
   return fronts;
+}
+
+// The mesh elements of the crack plane within the radius, each by its corner coordinates (to a
+// tenth of a micrometre, sorted), in sorted order.
+std::vector<std::vector<std::array<long, 3>>>
+crack_elements_within(double r)
+{
+  GblKeepLevel keep;
+  std::vector<std::vector<std::array<long, 3>>> out;
+  for (Face *f : red_hier_faces(MSH_MODEL)) {
+    red_setmodel(MSH_MODEL);
+    int n = 0;
+    red_g_nvf(f, &n);
+    std::vector<Vertex *> vs(static_cast<size_t>(n > 0 ? n : 0), nullptr);
+    if (n > 0)
+      red_g_vflist(f, vs.data(), n);
+    std::vector<std::array<long, 3>> corners;
+    bool inside = n > 0;
+    for (Vertex *v : vs) {
+      const GeoPoint p = gbl_vertex_xyz(v);
+      inside = inside && std::fabs(p.z) < 1e-5 && std::hypot(p.x, p.y) <= r + 1e-5;
+      corners.push_back({std::lround(p.x * 1e7), std::lround(p.y * 1e7), std::lround(p.z * 1e7)});
+    }
+    if (!inside)
+      continue;
+    std::sort(corners.begin(), corners.end());
+    out.push_back(corners);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 class GblCrkPenny : public HostRun {};
@@ -312,12 +344,16 @@ TEST_F(GblCrkPenny, SifsFilesAndGrowthOnTheSolvedPenny)
   host_prompt_preset(nullptr);
 
   // One growth step; the grown model passes the kernel's checks and reads back the same. The
-  // crack-face edges off the old front keep their cuts through it.
+  // crack-face edges off the old front keep their cuts through it, and the inner crack faces
+  // (within half the radius), which the growth does not reach, their elements.
   GblCrkCuts before, after;
   gbl_crk_record_cuts(&before);
+  const auto inner = crack_elements_within(0.5);
+  EXPECT_FALSE(inner.empty());
   ASSERT_EQ(gbl_prg_all_crks(), 1);
   EXPECT_EQ(red_check_report(), "");
   EXPECT_EQ(red_hier_report(), "");
+  EXPECT_TRUE(crack_elements_within(0.5) == inner);
   gbl_crk_record_cuts(&after);
   auto same = [](const GeoPoint &p, const GeoPoint &q) {
     return std::hypot(p.x - q.x, p.y - q.y, p.z - q.z) < 1e-5;
