@@ -1570,7 +1570,6 @@ warn_far_openings(const HostJob *job, const Front &f)
 // solve broken locally by elements the solver does not take well gave K_I up to a hundred
 // times the closed form at a few neighbouring points, in a table that looked like any other).
 // Such points are named in one warning line.
-constexpr int kScatterNeighbours = 3;
 constexpr double kScatterShare = 0.3;
 constexpr size_t kScatterLeastPoints = 5;
 constexpr size_t kScatterNamed = 12;
@@ -2287,16 +2286,16 @@ host_scattered_points(const std::vector<float> &ki,
     bool off = false;
     for (const std::vector<float> *k : modes) {
       const double v = (*k)[read[size_t(j)]];
-      // Off the neighbours on each side that it has: a sound point beside a run of wild ones
-      // agrees with its other side.
+      // Off the line through the two neighbours on each side that has two: a sound point
+      // beside a run of wild ones agrees with its other side.
       bool off_all = true;
       const std::ptrdiff_t dirs[2] = {-1, 1};
       for (const std::ptrdiff_t dir : dirs) {
-        std::vector<double> side;
-        for (std::ptrdiff_t d = 1; d <= kScatterNeighbours; d++)
-          if (j + dir * d >= 0 && j + dir * d < m)
-            side.push_back((*k)[read[size_t(j + dir * d)]]);
-        if (!side.empty() && !(std::fabs(v - median_of(side)) > kScatterShare * typical))
+        const std::ptrdiff_t a = j + dir, b = j + 2 * dir;
+        if (b < 0 || b >= m)
+          continue;
+        const double line = 2.0 * (*k)[read[size_t(a)]] - (*k)[read[size_t(b)]];
+        if (!(std::fabs(v - line) > kScatterShare * typical))
           off_all = false;
       }
       off = off || !std::isfinite(v) || off_all;

@@ -706,6 +706,7 @@ TEST_P(E2eSurface, FollowsNewmanRajuAndGrows)
     checked++;
   }
   EXPECT_GE(checked, 20);
+  EXPECT_EQ(r.err.find("stands far off its neighbours"), std::string::npos) << r.err;
   const size_t eq = r.out.find(" equations");
   const size_t from = eq == std::string::npos ? eq : r.out.rfind(' ', eq - 1);
   std::printf("%s: %s equations, K_I worst %.2f%% against Newman-Raju over %d points, %.1f s\n",
@@ -724,6 +725,24 @@ TEST_P(E2eSurface, FollowsNewmanRajuAndGrows)
 INSTANTIATE_TEST_SUITE_P(Shapes,
                          E2eSurface,
                          testing::ValuesIn(kSurfaceCases),
+                         [](const testing::TestParamInfo<SurfaceCase> &i) {
+                           return std::string(i.param.name);
+                         });
+
+// Aspect 0.4 with the sizes of 0.6 (10,992 equations) does not yet follow the equation: its
+// unstructured crack face has pairs of triangles standing on the front with quarter points on
+// their inner sides (where a quadrilateral with a nearly straight corner at a front vertex is
+// split), and beside some of them the solve is broken: the opening comes out up to a thousand
+// times too large and K_I up to a hundred times the equation between 18 and 40 and between 137
+// and 150 degrees, which the run names in a warning. With mid-side nodes on those sides the
+// solve is sound but K_I is still up to 14 % low there, and the front is not grown.
+const SurfaceCase kPendingSurfaceCases[] = {
+    {"ac_0_4", 0.4, 1.6, 32, "crack_mesh_size 0.2\nfront_size 0.04\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(DISABLED_Pending,
+                         E2eSurface,
+                         testing::ValuesIn(kPendingSurfaceCases),
                          [](const testing::TestParamInfo<SurfaceCase> &i) {
                            return std::string(i.param.name);
                          });

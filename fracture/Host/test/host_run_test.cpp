@@ -562,6 +562,18 @@ TEST(HostRunStages, ScatteredFactorsAlongAFront)
       edited[size_t(i)] = v;
     EXPECT_EQ(host_scattered_points(k[0], k[1], k[2], r), c.named);
   }
+  // A closed front of 24 segments under shear: K_II and K_III turn by 15 degrees from point to
+  // point, K_I is noise about zero.
+  std::vector<float> s1(25), s2(25), s3(25), sr(25, 0.04f);
+  for (int i = 0; i < 25; i++) {
+    const double th = 2 * kPi * i / 24;
+    s1[size_t(i)] = float(0.3 * std::sin(7 * th));
+    s2[size_t(i)] = float(110 * std::cos(th));
+    s3[size_t(i)] = float(-80 * std::sin(th));
+  }
+  EXPECT_TRUE(host_scattered_points(s1, s2, s3, sr).empty());
+  s3[9] = 0;
+  EXPECT_EQ(host_scattered_points(s1, s2, s3, sr), std::vector<int>{9});
   // Too few points with an opening to judge.
   const std::vector<float> few = {80, 500, 80, 80}, zero(4, 0), read(4, 0.04f);
   EXPECT_TRUE(host_scattered_points(few, zero, zero, read).empty());
