@@ -366,6 +366,20 @@ AitEdgeHasKinematicBC(aitElem elem, int *flags, int room)
   return 1;
 }
 
+bool
+ait_kinematic_free_edges(const std::vector<Edgeuse *> &eus)
+{
+  for (Edgeuse *eu : eus) {
+    const sasTopEntity p = ait_parent_of_edge(eu->eue_ptr);
+    if (p.type != EDGE)
+      continue;
+    AitOnLevel on(GEO_MODEL);
+    if (kinematic_mask(p) != 0)
+      return false;
+  }
+  return true;
+}
+
 AitStatus
 AitEdgeHasKinBC(aitElem elem, int edge, int *flags)
 {

@@ -6,6 +6,7 @@
 #include "Err/err_pckg.h"
 #include "Gas/gas_gp.h"
 #include "Red/red_adj.h"
+#include "Sas/sas_fraccode.h"
 #include "Sas/sas_sgquery.h"
 
 #include <algorithm>
@@ -261,6 +262,27 @@ AitGetConnectivity(aitElem elem, int *count, int *nodes)
   return 1;
 }
 
+// A quadratic triangle standing on a crack front (the unstructured mesher splits an element
+// with a nearly straight corner at a front vertex into two of them) starts at its front side,
+// the side between its first two corners. The solver takes such a triangle, with its quarter
+// points on the two other sides, soundly only in that order: started at another corner, the
+// crack opening beside some of them came out up to a thousand times too large.
+int
+ait_front_side_start(Face *f)
+{
+  int quadratic = 0;
+  if (!f || AitGetFaceElemType(f, &quadratic) != 1 || !quadratic)
+    return 0;
+  Faceuse *fu = ordering_use(f);
+  const std::vector<Edgeuse *> eus = ait_loop_edgeuses(fu ? fu->fulu_ptr : nullptr);
+  if (eus.size() != 3)
+    return 0;
+  for (size_t q = 0; q < 3; q++)
+    if (eus[q]->eue_ptr && sas_GetDCedge(eus[q]->eue_ptr) == eFrntBdry)
+      return ait_kinematic_free_edges(eus) ? static_cast<int>(q) : 0;
+  return 0;
+}
+
 AitStatus
 AitGetFaceNodeNumbers(aitElemMapping *elems,
                       aitElem elem,
@@ -319,6 +341,8 @@ AitGetFaceNodeNumbers(aitElemMapping *elems,
     if (mid < 0)
       return 0;
     start = static_cast<size_t>(mid);
+  } else {
+    start = static_cast<size_t>(ait_front_side_start(f));
   }
   const size_t m = eus.size();
   int k = 0;

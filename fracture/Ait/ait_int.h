@@ -94,6 +94,12 @@ std::vector<Face *> ait_mesh_faces(void);
 std::vector<Edge *> ait_edges_at(Vertex *v);
 /// Loop-ordered uses of a loop use.
 std::vector<Edgeuse *> ait_loop_edgeuses(Loopuse *lu);
+/// The loop position of the side an element face's node and edge lists start at: that of the
+/// front side of a quadratic triangle standing on a crack front (one whose edges carry no
+/// kinematic condition, which the per-edge lists give in loop order), else 0.
+int ait_front_side_start(Face *f);
+/// Whether no edge of the uses lies on a model edge with a kinematic condition.
+bool ait_kinematic_free_edges(const std::vector<Edgeuse *> &eus);
 
 /// The int entries of a list, in order.
 std::vector<int> ait_list_ints(lstHandle list);

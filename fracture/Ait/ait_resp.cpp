@@ -9,6 +9,7 @@
 #include "Sas/sas_msh.h"
 #include "Utl/utl_mm.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -174,8 +175,13 @@ AitGetElemFracCode(aitElem elem, int *codes, DSentity *side)
   if (ait.elems[elem].type != FACE)
     return 3;
   AitOnLevel on(MSH_MODEL);
-  return sas_bem_GetElemEdgeFracCodes(static_cast<Face *>(ait.elems[elem].top), codes, side) ? 1
-                                                                                             : 3;
+  Face *f = static_cast<Face *>(ait.elems[elem].top);
+  if (!sas_bem_GetElemEdgeFracCodes(f, codes, side))
+    return 3;
+  // The codes follow the element's edges in the order of its node list.
+  if (const int start = ait_front_side_start(f); start > 0)
+    std::rotate(codes, codes + start, codes + 3);
+  return 1;
 }
 
 AitStatus

@@ -1565,6 +1565,49 @@ warn_far_openings(const HostJob *job, const Front &f)
                  f.crack_tag, f.number, double(t.r[at]), at, double(job->front_size));
 }
 
+// K along a front changes smoothly from point to point; a factor that stands off its neighbours
+// by a good share of K itself comes from a solution that is not sound beside the front (a
+// solve broken locally by elements the solver does not take well gave K_I up to a hundred
+// times the closed form at a few neighbouring points, in a table that looked like any other).
+// Such points are named in one warning line.
+constexpr double kScatterShare = 0.3;
+constexpr size_t kScatterLeastPoints = 5;
+constexpr size_t kScatterNamed = 12;
+
+// The median of a list, which is reordered.
+double
+median_of(std::vector<double> &v)
+{
+  const size_t mid = v.size() / 2;
+  std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(mid), v.end());
+  const double hi = v[mid];
+  if (v.size() % 2 != 0)
+    return hi;
+  return (hi + *std::max_element(v.begin(), v.begin() + std::ptrdiff_t(mid))) / 2;
+}
+
+void
+warn_scattered_factors(const Front &f)
+{
+  const FrontTable t = table_of(f);
+  const std::vector<int> at = host_scattered_points(t.ki, t.kii, t.kiii, t.r);
+  if (at.empty())
+    return;
+  std::string points;
+  for (size_t i = 0; i < at.size(); i++) {
+    if (i == kScatterNamed) {
+      points += ", ...";
+      break;
+    }
+    points += (i > 0 ? ", " : "") + std::to_string(at[i]);
+  }
+  std::fprintf(stderr,
+               "fr_run: warning: crack %d front %d: K at point%s %s stands far off its neighbours "
+               "along the front: the solution beside the front is not sound there and K is "
+               "wrong\n",
+               f.crack_tag, f.number, at.size() > 1 ? "s" : "", points.c_str());
+}
+
 int
 stage_sifs(const HostJob *job, const Names &n, const std::vector<Front> &fronts)
 {
@@ -1580,6 +1623,7 @@ stage_sifs(const HostJob *job, const Names &n, const std::vector<Front> &fronts)
       return refuse(HostExitSifs, "the result file of crack %d front %d could not be written",
                     f.crack_tag, f.number);
     warn_far_openings(job, f);
+    warn_scattered_factors(f);
   }
   return HostExitOk;
 }
@@ -2213,6 +2257,53 @@ const char *
 host_stage_name(int stage)
 {
   return stage >= 0 && stage < HostStageCount ? kStageNames[stage] : "";
+}
+
+std::vector<int>
+host_scattered_points(const std::vector<float> &ki,
+                      const std::vector<float> &kii,
+                      const std::vector<float> &kiii,
+                      const std::vector<float> &r)
+{
+  std::vector<int> out;
+  const size_t n = std::min({ki.size(), kii.size(), kiii.size(), r.size()});
+  std::vector<size_t> read;
+  for (size_t i = 0; i < n; i++)
+    if (r[i] > 0)
+      read.push_back(i);
+  if (read.size() < kScatterLeastPoints)
+    return out;
+  std::vector<double> size;
+  for (size_t i : read)
+    size.push_back(
+        std::sqrt(double(ki[i]) * ki[i] + double(kii[i]) * kii[i] + double(kiii[i]) * kiii[i]));
+  const double typical = median_of(size);
+  if (!(typical > 0))
+    return out;
+  const std::vector<float> *modes[3] = {&ki, &kii, &kiii};
+  const auto m = std::ptrdiff_t(read.size());
+  for (std::ptrdiff_t j = 0; j < m; j++) {
+    bool off = false;
+    for (const std::vector<float> *k : modes) {
+      const double v = (*k)[read[size_t(j)]];
+      // Off the line through the two neighbours on each side that has two: a sound point
+      // beside a run of wild ones agrees with its other side.
+      bool off_all = true;
+      const std::ptrdiff_t dirs[2] = {-1, 1};
+      for (const std::ptrdiff_t dir : dirs) {
+        const std::ptrdiff_t a = j + dir, b = j + 2 * dir;
+        if (b < 0 || b >= m)
+          continue;
+        const double line = 2.0 * (*k)[read[size_t(a)]] - (*k)[read[size_t(b)]];
+        if (!(std::fabs(v - line) > kScatterShare * typical))
+          off_all = false;
+      }
+      off = off || !std::isfinite(v) || off_all;
+    }
+    if (off)
+      out.push_back(int(read[size_t(j)]));
+  }
+  return out;
 }
 
 int

@@ -10,6 +10,8 @@
 
 #include "Host/host_job.h"
 
+#include <vector>
+
 /// Exit statuses of fr_run: 0 success, one per failing stage.
 enum HostExit : int {
   HostExitOk = 0,
@@ -63,5 +65,17 @@ int host_run_job(const HostJob *job, HostRunReport *report);
 int host_run_file(const char *job_path, HostRunReport *report);
 /// 1 when an executable regular file of that name lies in a directory of the search path.
 int host_on_path(const char *program);
+
+/// The points of one front, in order along it, whose K_I, K_II or K_III stands off the line
+/// through the two points before it and off the line through the two after it (one of them at
+/// an end) by more than three tenths of the typical size of K on the front (the median of |K|
+/// over its points), or is not finite: factors that no smooth field gives between neighbours,
+/// read where the solution beside the front is not sound. Points with r = 0 (no opening was
+/// read there) are left out, as judges and as judged; a front of fewer than five such points
+/// is not judged.
+std::vector<int> host_scattered_points(const std::vector<float> &ki,
+                                       const std::vector<float> &kii,
+                                       const std::vector<float> &kiii,
+                                       const std::vector<float> &r);
 
 #endif

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -652,6 +653,77 @@ INSTANTIATE_TEST_SUITE_P(Surface,
                            return std::string(i.param.name);
                          });
 
+// A quadratic triangle standing on the front (the unstructured mesher splits an element with a
+// nearly straight corner at a front vertex into two of them) goes into the deck with its front
+// side first: the solver takes it soundly only so, and with the corners in another order the
+// crack opening beside some of them came out up to a thousand times too large (the surface
+// crack of aspect 0.4 below, K_I up to a hundred times the Newman-Raju equation). Only the mesh
+// is looked at: the solve is left to a stand-in.
+TEST_F(E2eCrack, SurfaceTrianglesOnTheFrontStartAtTheirFrontSide)
+{
+  use_stand_in(9);
+  host_write(at("crack.dat"), surface_geometry(0.4, 1.6, 32));
+  host_write(at("crack.job"),
+             surface_job(1.6, "mesh_size 1.7", "crack_mesh_size 0.2\nfront_size 0.04\n"));
+  const HostRunResult r = run("crack.job");
+  ASSERT_EQ(r.status, HostExitSolverStatus) << r.err;
+  std::istringstream in(red_file_bytes(at("crack_STEP_1.tul")));
+  std::map<int, Point> nodes;
+  std::vector<std::vector<int>> elements;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line == "cd_define_node" && std::getline(in, line)) {
+      std::istringstream f(line);
+      int id = 0;
+      Point p{};
+      f >> id >> p.x >> p.y >> p.z;
+      nodes[id] = p;
+    } else if (line == "cd_define_element" && std::getline(in, line)) {
+      std::istringstream f(line);
+      int id = 0, kind = 0, n = 0;
+      f >> id >> kind;
+      std::vector<int> ns;
+      while (f >> n)
+        ns.push_back(n);
+      elements.push_back(ns);
+    }
+  }
+  // The crack's two faces lie on z = 0 above the mouth; a front node is one that elements of
+  // both faces (of opposite orientations) hold.
+  std::vector<std::pair<const std::vector<int> *, bool>> crack;
+  std::map<int, int> faces_of_node;
+  for (const std::vector<int> &e : elements) {
+    const size_t corners = e.size() == 8 ? 4 : 3;
+    bool on = true, above = false;
+    for (size_t i = 0; i < corners; i++) {
+      on = on && std::fabs(nodes[e[i]].z) < 1e-6;
+      above = above || nodes[e[i]].y > 1e-6;
+    }
+    if (!on || !above)
+      continue;
+    const Point &a = nodes[e[0]], &b = nodes[e[1]], &c = nodes[e[2]];
+    const bool up = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) > 0;
+    crack.emplace_back(&e, up);
+    for (size_t i = 0; i < corners; i++)
+      faces_of_node[e[i]] |= up ? 1 : 2;
+  }
+  int standing = 0;
+  for (const auto &[e, up] : crack) {
+    if (e->size() != 6)
+      continue;
+    int front = 0;
+    for (size_t i = 0; i < 3; i++)
+      front += faces_of_node[(*e)[i]] == 3;
+    if (front != 2)
+      continue;
+    standing++;
+    EXPECT_EQ(faces_of_node[(*e)[0]], 3) << "element of nodes " << (*e)[0] << " " << (*e)[1];
+    EXPECT_EQ(faces_of_node[(*e)[1]], 3) << "element of nodes " << (*e)[0] << " " << (*e)[1];
+  }
+  std::printf("%d quadratic triangles stand on the front\n", standing);
+  EXPECT_GT(standing, 0);
+}
+
 // A semi-elliptical surface crack of aspect a/c 0.6 at a/t = 0.25 (half-length c = 1,
 // the block 10 c wide) under remote tension: K_I within 5 % of the Newman-Raju equation at the
 // parametric angles 10 to 170 degrees, and one growth step by the power law of surface.job.
@@ -706,6 +778,7 @@ TEST_P(E2eSurface, FollowsNewmanRajuAndGrows)
     checked++;
   }
   EXPECT_GE(checked, 20);
+  EXPECT_EQ(r.err.find("stands far off its neighbours"), std::string::npos) << r.err;
   const size_t eq = r.out.find(" equations");
   const size_t from = eq == std::string::npos ? eq : r.out.rfind(' ', eq - 1);
   std::printf("%s: %s equations, K_I worst %.2f%% against Newman-Raju over %d points, %.1f s\n",
@@ -724,6 +797,21 @@ TEST_P(E2eSurface, FollowsNewmanRajuAndGrows)
 INSTANTIATE_TEST_SUITE_P(Shapes,
                          E2eSurface,
                          testing::ValuesIn(kSurfaceCases),
+                         [](const testing::TestParamInfo<SurfaceCase> &i) {
+                           return std::string(i.param.name);
+                         });
+
+// Aspect 0.4 with the sizes of 0.6 (10,992 equations) comes close but is not there yet: K_I
+// is within 5.7 % of the equation (5.5 % low at 17 degrees, 5.6 % low at 135 degrees, where the
+// unstructured crack face has the opening read 0.11 behind the front for a front_size of
+// 0.04), and the grown front is not built ("could not be grown", status 12).
+const SurfaceCase kPendingSurfaceCases[] = {
+    {"ac_0_4", 0.4, 1.6, 32, "crack_mesh_size 0.2\nfront_size 0.04\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(DISABLED_Pending,
+                         E2eSurface,
+                         testing::ValuesIn(kPendingSurfaceCases),
                          [](const testing::TestParamInfo<SurfaceCase> &i) {
                            return std::string(i.param.name);
                          });

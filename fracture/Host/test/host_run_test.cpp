@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <regex>
 #include <sstream>
 #include <vector>
@@ -507,6 +508,75 @@ TEST_F(HostRun, RefusalsGiveTheirStageStatusAndWriteNothingLater)
     for (const std::string &f : c.absent)
       EXPECT_FALSE(host_exists(at(f))) << f;
   }
+}
+
+// The points of a front whose factors stand far off their neighbours': a smooth front (K_I of a
+// surface crack, lower at its two ends, and small K_II, K_III) gives none, whatever its size and
+// sign; a spike of any mode, two neighbouring spikes, a block of wild values as a broken solve
+// gave them, and a value that is not finite are named; points without an opening are neither
+// judged nor judges.
+TEST(HostRunStages, ScatteredFactorsAlongAFront)
+{
+  constexpr double kPi = 3.14159265358979323846;
+  const int n = 41;
+  std::vector<float> ki(n), kii(n), kiii(n), r(n, 0.04f);
+  for (int i = 0; i < n; i++) {
+    const double phi = kPi * i / (n - 1);
+    ki[size_t(i)] = float(80 + 30 * std::sin(phi));
+    kii[size_t(i)] = float(2 * std::cos(3 * phi));
+    kiii[size_t(i)] = float(4 * std::cos(phi));
+  }
+  r.front() = r.back() = 0;
+  using Edit = std::vector<std::pair<int, float>>;
+  struct Case {
+    const char *what;
+    std::vector<float> *mode;
+    Edit edits;
+    std::vector<int> named;
+    double scale = 1;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {"smooth", &ki, {}, {}},
+      {"smooth, a thousand times smaller and of the other sign", &ki, {}, {}, -1e-3},
+      {"a spike of K_I", &ki, {{12, 350}}, {12}},
+      {"a dip of K_I", &ki, {{30, 40}}, {30}},
+      {"two neighbouring spikes", &ki, {{20, 300}, {21, 320}}, {20, 21}},
+      {"a spike of K_II", &kii, {{7, 60}}, {7}},
+      {"a spike of K_III", &kiii, {{33, -70}}, {33}},
+      {"not finite", &ki, {{5, nan}}, {5}},
+      {"wild values",
+       &ki,
+       {{13, 681}, {14, -381}, {15, 957}, {16, 9848}, {17, 7005}, {18, 624}},
+       {13, 14, 15, 16, 17, 18}},
+      {"a spike at a point without an opening", &ki, {{0, 900}}, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<float> k[3] = {ki, kii, kiii};
+    for (std::vector<float> &m : k)
+      for (float &v : m)
+        v = float(v * c.scale);
+    std::vector<float> &edited = k[c.mode == &ki ? 0 : c.mode == &kii ? 1 : 2];
+    for (auto [i, v] : c.edits)
+      edited[size_t(i)] = v;
+    EXPECT_EQ(host_scattered_points(k[0], k[1], k[2], r), c.named);
+  }
+  // A closed front of 24 segments under shear: K_II and K_III turn by 15 degrees from point to
+  // point, K_I is noise about zero.
+  std::vector<float> s1(25), s2(25), s3(25), sr(25, 0.04f);
+  for (int i = 0; i < 25; i++) {
+    const double th = 2 * kPi * i / 24;
+    s1[size_t(i)] = float(0.3 * std::sin(7 * th));
+    s2[size_t(i)] = float(110 * std::cos(th));
+    s3[size_t(i)] = float(-80 * std::sin(th));
+  }
+  EXPECT_TRUE(host_scattered_points(s1, s2, s3, sr).empty());
+  s3[9] = 0;
+  EXPECT_EQ(host_scattered_points(s1, s2, s3, sr), std::vector<int>{9});
+  // Too few points with an opening to judge.
+  const std::vector<float> few = {80, 500, 80, 80}, zero(4, 0), read(4, 0.04f);
+  EXPECT_TRUE(host_scattered_points(few, zero, zero, read).empty());
 }
 
 TEST(HostRunStages, NamesAndTheSearchPath)
