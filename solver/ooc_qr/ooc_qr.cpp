@@ -24,8 +24,10 @@ namespace {
 
 // Earlier reflectors applied together, at most; and the width of the panels factored inside
 // the buffer, whose reflectors are then applied together to the rest of the buffer.
-constexpr int kGroup = 64;
-constexpr int kPanel = 64;
+constexpr int kGroup = 128;
+constexpr int kPanel = 256;
+// Columns of a panel factored one by one; wider parts of a panel are split in halves.
+constexpr int kLeaf = 16;
 constexpr int kMaxBlock = kPanel > kGroup ? kPanel : kGroup;
 
 struct Workspace {
@@ -252,6 +254,32 @@ private:
   int threads_;
 };
 
+// Factors the w columns of panel (n rows each, the first one's reflector from row a down):
+// the left half first, its reflectors applied to the right half in matrix products, then the
+// right half, down to a few columns worked one by one. The diagonal values go to diag[a..].
+// Gives the number of columns factored: fewer than w when a column's part on and below its
+// diagonal became zero (nothing after it is touched).
+int
+factor_panel(Crew &crew, double *panel, int w, int a, int n, double *diag, const Workspace &ws)
+{
+  if (w <= kLeaf) {
+    for (int t = 0; t < w; t++) {
+      double *col = panel + size_t(t) * n;
+      if (!householder_vector(col, a + t, n - 1, &diag[a + t]))
+        return t;
+      apply_one(col, col + n, n, a + t, w - t - 1, ws.s);
+    }
+    return w;
+  }
+  const int left = w / 2;
+  const int done = factor_panel(crew, panel, left, a, n, diag, ws);
+  if (done < left)
+    return done;
+  double *right = panel + size_t(left) * n;
+  apply_reflectors(crew, panel, left, a, n, right, w - left, ws);
+  return left + factor_panel(crew, right, w - left, a + left, n, diag, ws);
+}
+
 // As many of the wanted columns as memory gives, in one piece so that a whole block can be
 // updated by one call; halves the request until it fits.
 double *
@@ -403,17 +431,9 @@ reduce(int n, double *diag, int *status)
     for (int t0 = 0; t0 < w && *status == 0; t0 += kPanel) {
       int tb = w - t0 < kPanel ? w - t0 : kPanel;
       double *panel = buf + size_t(t0) * n;
-      int done = 0;
-      for (int t = 0; t < tb; t++) {
-        double *col = panel + size_t(t) * n;
-        int a = c + t0 + t;
-        if (!householder_vector(col, a, n - 1, &diag[a])) {
-          *status = a + 1;
-          break;
-        }
-        done++;
-        apply_one(col, col + n, n, a, tb - t - 1, ws.s);
-      }
+      const int done = factor_panel(crew, panel, tb, c + t0, n, diag, ws);
+      if (done < tb)
+        *status = c + t0 + done + 1;
       // The panel's columns are final: written while the rest of the buffer is updated (the
       // next block's read, asked for later, waits behind the write).
       if (done > 0)

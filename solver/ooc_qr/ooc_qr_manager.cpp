@@ -112,22 +112,24 @@ mmb_add_coefficient(int i, int j, double v)
   cinsert(g_qr.n, i, j, v);
 }
 
-// Coefficients come from one thread, in the order of the source elements: the columns each
-// stretch of them touches lie close together, so that a round of additions to the file reads
-// and writes few groups of columns. (Rows from several threads would each touch every column:
-// every round would move the whole file.) The inserting thread only queues them; the file is
-// brought up to date on a thread of its own meanwhile.
+// While the buffer holds the whole matrix, the assembly's threads add their own rows to it in
+// memory as to an in-core matrix. Otherwise coefficients come from one thread, in the order of
+// the source elements: the columns each stretch of them touches lie close together, so that a
+// round of additions to the file reads and writes few groups of columns. (Rows from several
+// threads would each touch every column: every round would move the whole file.) The inserting
+// thread only queues them; the file is brought up to date on a thread of its own meanwhile.
 int
 mmb_rows_apart(void)
 {
-  return 0;
+  return g_qr.diag && ooc_qr_holds_matrix(g_qr.n) ? 1 : 0;
 }
 
 double *
 mmb_columns(int *n)
 {
-  *n = 0;
-  return nullptr;
+  double *a = g_qr.diag ? ooc_qr_resident_columns(g_qr.n) : nullptr;
+  *n = a ? g_qr.n : 0;
+  return a;
 }
 
 void

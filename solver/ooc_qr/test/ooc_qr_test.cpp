@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <dirent.h>
@@ -183,6 +184,11 @@ TEST_F(OocQr, CaseMessagesAndTheBufferSize)
 {
   EXPECT_EQ(captured([] { set_solver_buffer_size(32); }), " \n buffer size set to 32768000 \n");
   EXPECT_EQ(ooc_qr_buffer_bytes(), 3.2768e7f);
+  // Unset, the buffer is half the machine's memory.
+  ooc_qr_set_buffer_bytes(0);
+  const double memory = double(sysconf(_SC_PHYS_PAGES)) * double(sysconf(_SC_PAGESIZE));
+  EXPECT_EQ(ooc_qr_buffer_bytes(), static_cast<float>(std::max(3.36e7, memory / 2)));
+  ooc_qr_set_buffer_bytes(3.2768e7);
   mm_start_setup();
   int id;
   mm_get_eqn_id(&id);
@@ -313,17 +319,36 @@ TEST_F(OocQr, TheCheckSolvePassesWellConditionedSystemsInAnyUnits)
 
 namespace {
 
+void fill_from_threads_and_check(int n);
+
 // Coefficients queued from several threads, each with rows of its own, reach the file whole,
 // those of one entry in the order they were queued (as an in-core matrix adds them: 1 is lost
 // against 1e16 before -1e16 comes), however the rounds of additions fall; a thread's
-// coefficients are handed on when it ends.
+// coefficients are handed on when it ends. A buffer that holds the whole matrix takes them in
+// memory alike. Coefficients added after a flush add to those in the file.
 TEST_F(OocQr, CoefficientsFromSeveralThreadsReachTheFileInTheirOrder)
 {
   constexpr int n = 40;
-  // A small buffer: rounds of additions fall inside each thread's runs of coefficients.
-  ooc_qr_set_buffer_bytes(8.0 * n * 2);
-  captured([] { ooc_qr_open(n); });
-  auto fill = [](int first_row) {
+  struct Case {
+    double columns; // of buffer
+    bool resident;
+  };
+  // A small buffer: rounds of additions fall inside each thread's runs of coefficients. Twice
+  // the matrix: half the buffer holds it.
+  for (const Case &c : {Case{2.0, false}, Case{2.0 * n, true}}) {
+    SCOPED_TRACE(c.columns);
+    ooc_qr_set_buffer_bytes(8.0 * n * c.columns);
+    captured([] { ooc_qr_open(n); });
+    EXPECT_EQ(ooc_qr_resident_columns(n) != nullptr, c.resident);
+    fill_from_threads_and_check(n);
+    ooc_qr_close();
+  }
+}
+
+void
+fill_from_threads_and_check(int n)
+{
+  auto fill = [n](int first_row) {
     for (int pass = 0; pass < 200; pass++)
       for (int i = first_row; i < first_row + n / 4; i++)
         for (int j = 0; j < n; j++) {
@@ -340,7 +365,10 @@ TEST_F(OocQr, CoefficientsFromSeveralThreadsReachTheFileInTheirOrder)
   for (std::thread &t : threads)
     t.join();
   flush_cache();
-  std::vector<double> col(n);
+  for (int i = 0; i < n; i++)
+    cinsert(n, i, (i + 1) % n, 0.5);
+  flush_cache();
+  std::vector<double> col(size_t(n), 0.0);
   for (int j = 0; j < n; j++) {
     GetCol(j, n, col.data());
     for (int i = 0; i < n; i++) {
@@ -351,6 +379,8 @@ TEST_F(OocQr, CoefficientsFromSeveralThreadsReachTheFileInTheirOrder)
         in_order += -1e16;
         in_order += double(i + j);
       }
+      if (j == (i + 1) % n)
+        in_order += 0.5;
       ASSERT_EQ(col[size_t(i)], in_order) << i << "," << j;
     }
   }
