@@ -338,7 +338,20 @@ seconds_since(std::chrono::steady_clock::time_point t0)
 
 OocQrTimes g_times = {};
 
+// The factors of the last reduce when its buffer held the whole matrix: kept for the solve,
+// which then reads nothing from the file.
+double *g_kept = nullptr;
+int g_kept_n = 0;
+
 } // namespace
+
+void
+forget_factors(void)
+{
+  free(g_kept);
+  g_kept = nullptr;
+  g_kept_n = 0;
+}
 
 void
 ooc_qr_times(OocQrTimes *times)
@@ -351,6 +364,7 @@ reduce(int n, double *diag, int *status)
 {
   const auto start = std::chrono::steady_clock::now();
   *status = 0;
+  forget_factors();
   ooc_qr_open(n);
   flush_cache();
   FILE *out = tul_output();
@@ -452,13 +466,22 @@ reduce(int n, double *diag, int *status)
   g_times.io_bytes = io.bytes();
   fflush(out);
   free(work);
-  free(buf);
   free(prior);
+  if (*status == 0 && nb >= n) {
+    g_kept = buf;
+    g_kept_n = n;
+  } else {
+    free(buf);
+  }
 }
 
 void
 for_column_blocks(int n, bool ascending, const std::function<void(int, int, const double *)> &fn)
 {
+  if (g_kept && g_kept_n == n) {
+    fn(0, n, g_kept);
+    return;
+  }
   // Two blocks of half the buffer each: one is read while the other is used.
   double half = std::floor(double(ooc_qr_buffer_bytes()) / (16.0 * n));
   int width = half >= n ? n : half < 1 ? 1 : int(half);
@@ -503,4 +526,5 @@ solve(int n, int ncases, const double *diag, double *const *cases, double *)
       }
     }
   });
+  forget_factors();
 }

@@ -103,6 +103,7 @@ mmb_release(void)
   free(g_qr.check);
   free(g_qr.colmax);
   g_qr = {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, false};
+  forget_factors();
   ooc_qr_close();
 }
 
@@ -157,6 +158,7 @@ mm_factor(void)
   fprintf(out, "\n FACTORING order %d system \n", g_qr.n);
   g_qr.status = -1;
   fprintf(out, "\n STARTING FACTORING with oc_qr_solver\n");
+  forget_factors();
   // The check's right side, from the matrix as assembled: one pass over the coefficient file.
   ooc_qr_open(g_qr.n);
   flush_cache();

@@ -131,17 +131,21 @@ TEST_F(OocQr, EachBlockReadsEveryEarlierColumnOnce)
     int block_cols;   // printed as the buffer size
     int columns_read; // the check's pass, block reads plus earlier columns once per block
     int read_calls;
-    int blocks;     // one write of each block's columns (blocks narrower than a panel)
-    int pass_calls; // reads of one pass over the file in blocks of half the buffer
+    int blocks;       // one write of each block's columns (blocks narrower than a panel)
+    int pass_calls;   // reads of one pass over the file in blocks of half the buffer
+    int solve_passes; // over the file; none when the factors stayed in memory
   };
   // Before the factorization the solve check reads every column once, half a buffer at a time.
   const Case cases[] = {
       // Blocks at 0, 6, 12, 18: 20 block columns and 0 + 6 + 12 + 18 earlier ones, one by one.
-      {20, 6, 6, 20 + 20 + 36, 7 + 4 + 36, 4, 7},
+      {20, 6, 6, 20 + 20 + 36, 7 + 4 + 36, 4, 7, 2},
       // Two eighths of 40 columns hold earlier vectors, 5 at a time, and one eighth the factors
       // kept of their groups: blocks of 25 at 0, 25, 50, 75, and 0 + 5 + 10 + 15 reads of
       // earlier ones.
-      {100, 40, 25, 100 + 100 + 150, 5 + 4 + 30, 4, 5},
+      {100, 40, 25, 100 + 100 + 150, 5 + 4 + 30, 4, 5, 2},
+      // The whole matrix in one block: read once after the check's pass, its factors kept in
+      // memory for the solve.
+      {30, 30, 30, 30 + 30, 2 + 1, 1, 2, 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.n);
@@ -170,11 +174,11 @@ TEST_F(OocQr, EachBlockReadsEveryEarlierColumnOnce)
     EXPECT_NE(text.find(head), std::string::npos);
     EXPECT_NE(text.find("\n Factorization complete \n\n FACTOR STATUS = 0 \n"), std::string::npos);
 
-    // With one load case the solve reads the file twice and writes nothing.
+    // With one load case the solve reads the file twice (or not at all) and writes nothing.
     captured([] { mm_backsub(); });
     ocf_get_traffic(&t2);
-    EXPECT_EQ(t2.read_bytes - t1.read_bytes, int64_t(2) * c.n * c.n * 8);
-    EXPECT_EQ(t2.read_calls - t1.read_calls, 2 * c.pass_calls);
+    EXPECT_EQ(t2.read_bytes - t1.read_bytes, int64_t(c.solve_passes) * c.n * c.n * 8);
+    EXPECT_EQ(t2.read_calls - t1.read_calls, c.solve_passes * c.pass_calls);
     EXPECT_EQ(t2.write_calls, t1.write_calls);
     EXPECT_LT(worst_relative_residual(s), 1e-12);
   }
