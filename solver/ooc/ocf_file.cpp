@@ -160,10 +160,11 @@ ocf_set_directory(const char *command_file)
   g_ocf.dir[len] = '\0';
 }
 
+namespace {
+
 void
-ocf_open(int n, const double *zeros, int width)
+create_file(int n)
 {
-  assert(g_ocf.fd < 0 && n > 0 && width > 0);
   int fd = create_in(g_ocf.dir);
   if (fd < 0) {
     const char *tmp = getenv("TMPDIR");
@@ -181,7 +182,15 @@ ocf_open(int n, const double *zeros, int width)
   g_ocf.still_linked = unlink(g_ocf.path) != 0;
   if (g_ocf.still_linked && !g_ocf.exit_hook)
     g_ocf.exit_hook = atexit(unlink_at_exit) == 0;
+}
 
+} // namespace
+
+void
+ocf_open(int n, const double *zeros, int width)
+{
+  assert(g_ocf.fd < 0 && n > 0 && width > 0);
+  create_file(n);
   FILE *out = tul_output();
   fprintf(out, "Zeroing out coefficient file\n");
   for (int first = 0; first < n; first += width) {
@@ -189,6 +198,14 @@ ocf_open(int n, const double *zeros, int width)
     ocf_write_columns(first, count, zeros);
   }
   fprintf(out, "Done with zeroing\n");
+}
+
+void
+ocf_open_filled(int n, const double *columns)
+{
+  assert(g_ocf.fd < 0 && n > 0);
+  create_file(n);
+  ocf_write_columns(0, n, columns);
 }
 
 int

@@ -24,7 +24,10 @@ void ocf_set_directory(const char *command_file);
 /// from zeros (n * width doubles, all 0). Prints "Zeroing out coefficient file" and
 /// "Done with zeroing". Ends the process with status 1 when no file can be created.
 void ocf_open(int n, const double *zeros, int width);
-/// 1 once ocf_open succeeded and until ocf_close.
+/// Creates the file as ocf_open does, holding the n columns given (n x n doubles) in place of
+/// zeros.
+void ocf_open_filled(int n, const double *columns);
+/// 1 once ocf_open (or ocf_open_filled) succeeded and until ocf_close.
 int ocf_is_open(void);
 /// The order the file was opened with (0 when closed).
 int ocf_order(void);

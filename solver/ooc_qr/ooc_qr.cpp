@@ -24,8 +24,10 @@ namespace {
 
 // Earlier reflectors applied together, at most; and the width of the panels factored inside
 // the buffer, whose reflectors are then applied together to the rest of the buffer.
-constexpr int kGroup = 64;
-constexpr int kPanel = 64;
+constexpr int kGroup = 128;
+constexpr int kPanel = 256;
+// Columns of a panel factored one by one; wider parts of a panel are split in halves.
+constexpr int kLeaf = 16;
 constexpr int kMaxBlock = kPanel > kGroup ? kPanel : kGroup;
 
 struct Workspace {
@@ -252,6 +254,32 @@ private:
   int threads_;
 };
 
+// Factors the w columns of panel (n rows each, the first one's reflector from row a down):
+// the left half first, its reflectors applied to the right half in matrix products, then the
+// right half, down to a few columns worked one by one. The diagonal values go to diag[a..].
+// Gives the number of columns factored: fewer than w when a column's part on and below its
+// diagonal became zero (nothing after it is touched).
+int
+factor_panel(Crew &crew, double *panel, int w, int a, int n, double *diag, const Workspace &ws)
+{
+  if (w <= kLeaf) {
+    for (int t = 0; t < w; t++) {
+      double *col = panel + size_t(t) * n;
+      if (!householder_vector(col, a + t, n - 1, &diag[a + t]))
+        return t;
+      apply_one(col, col + n, n, a + t, w - t - 1, ws.s);
+    }
+    return w;
+  }
+  const int left = w / 2;
+  const int done = factor_panel(crew, panel, left, a, n, diag, ws);
+  if (done < left)
+    return done;
+  double *right = panel + size_t(left) * n;
+  apply_reflectors(crew, panel, left, a, n, right, w - left, ws);
+  return left + factor_panel(crew, right, w - left, a + left, n, diag, ws);
+}
+
 // As many of the wanted columns as memory gives, in one piece so that a whole block can be
 // updated by one call; halves the request until it fits.
 double *
@@ -310,7 +338,20 @@ seconds_since(std::chrono::steady_clock::time_point t0)
 
 OocQrTimes g_times = {};
 
+// The factors of the last reduce when its buffer held the whole matrix: kept for the solve,
+// which then reads nothing from the file.
+double *g_kept = nullptr;
+int g_kept_n = 0;
+
 } // namespace
+
+void
+forget_factors(void)
+{
+  free(g_kept);
+  g_kept = nullptr;
+  g_kept_n = 0;
+}
 
 void
 ooc_qr_times(OocQrTimes *times)
@@ -323,6 +364,7 @@ reduce(int n, double *diag, int *status)
 {
   const auto start = std::chrono::steady_clock::now();
   *status = 0;
+  forget_factors();
   ooc_qr_open(n);
   flush_cache();
   FILE *out = tul_output();
@@ -403,17 +445,9 @@ reduce(int n, double *diag, int *status)
     for (int t0 = 0; t0 < w && *status == 0; t0 += kPanel) {
       int tb = w - t0 < kPanel ? w - t0 : kPanel;
       double *panel = buf + size_t(t0) * n;
-      int done = 0;
-      for (int t = 0; t < tb; t++) {
-        double *col = panel + size_t(t) * n;
-        int a = c + t0 + t;
-        if (!householder_vector(col, a, n - 1, &diag[a])) {
-          *status = a + 1;
-          break;
-        }
-        done++;
-        apply_one(col, col + n, n, a, tb - t - 1, ws.s);
-      }
+      const int done = factor_panel(crew, panel, tb, c + t0, n, diag, ws);
+      if (done < tb)
+        *status = c + t0 + done + 1;
       // The panel's columns are final: written while the rest of the buffer is updated (the
       // next block's read, asked for later, waits behind the write).
       if (done > 0)
@@ -432,13 +466,22 @@ reduce(int n, double *diag, int *status)
   g_times.io_bytes = io.bytes();
   fflush(out);
   free(work);
-  free(buf);
   free(prior);
+  if (*status == 0 && nb >= n) {
+    g_kept = buf;
+    g_kept_n = n;
+  } else {
+    free(buf);
+  }
 }
 
 void
 for_column_blocks(int n, bool ascending, const std::function<void(int, int, const double *)> &fn)
 {
+  if (g_kept && g_kept_n == n) {
+    fn(0, n, g_kept);
+    return;
+  }
   // Two blocks of half the buffer each: one is read while the other is used.
   double half = std::floor(double(ooc_qr_buffer_bytes()) / (16.0 * n));
   int width = half >= n ? n : half < 1 ? 1 : int(half);
@@ -483,4 +526,5 @@ solve(int n, int ncases, const double *diag, double *const *cases, double *)
       }
     }
   });
+  forget_factors();
 }

@@ -17,11 +17,15 @@ void apply_householder_to_column(const double *v, double *c, int first, int last
 /// (the matrix is singular; the factorization stops there).
 void reduce(int n, double *diag, int *status);
 /// Solves load cases 1..ncases-1 (cases[c], n doubles each) in place with the factors:
-/// R x = Q^T b. work holds n doubles.
+/// R x = Q^T b. work holds n doubles. Factors that reduce kept in memory (its buffer held the
+/// whole matrix) are used in place of the file and then freed.
 void solve(int n, int ncases, const double *diag, double *const *cases, double *work);
+/// Frees the factors reduce kept in memory, if any (the file keeps them too).
+void forget_factors(void);
 
 /// Calls fn(first, count, columns) for the columns of the order-n file in blocks of half the
-/// buffer, first to last (ascending) or last to first, the next block read while fn works.
+/// buffer, first to last (ascending) or last to first, the next block read while fn works; with
+/// factors kept in memory, once for all columns from them.
 void
 for_column_blocks(int n, bool ascending, const std::function<void(int, int, const double *)> &fn);
 

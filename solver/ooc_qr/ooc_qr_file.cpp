@@ -17,15 +17,16 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 struct QrFileState {
-  float buffer_bytes;
+  float buffer_bytes; // 0 until set: the default then
 };
 
-constinit QrFileState g_qrf = {3.36e7f};
+constinit QrFileState g_qrf = {0.0f};
 
 struct Entry {
   int row, col;
@@ -53,13 +54,19 @@ public:
     // 16 bytes an entry and 4 of its place in the sorted order. The entries' half of the
     // buffer is shared between the round being gathered and the chunks, so that the assembly
     // can go on handing over a round's worth while the last round goes to the file.
-    const double entries = std::floor(half / 36.0);
+    // Never more entries than the matrix has: a large buffer gives a small matrix no more.
+    const double entries = std::min(std::floor(half / 36.0), double(n) * double(n));
     capacity_ = entries < 4.0 * n ? size_t(4) * size_t(n)
                 : entries > 1e8   ? size_t(100000000)
                                   : size_t(entries);
     group_.assign(size_t(n) * size_t(width_), 0.0);
-    pending_.reserve(capacity_);
-    const int chunks = std::max({8, 4 * threads, int(capacity_ / kChunk)});
+    // A group as wide as the matrix holds it whole: the inserting threads add to it as an
+    // in-core matrix (each row from one thread at a time) and the file is written once at the
+    // end; no coefficient is queued.
+    resident_ = width_ == n;
+    if (!resident_)
+      pending_.reserve(capacity_);
+    const int chunks = resident_ ? 0 : std::max({8, 4 * threads, int(capacity_ / kChunk)});
     for (int k = 0; k < chunks; k++) {
       all_.push_back(std::make_unique<Chunk>());
       free_.push_back(all_.back().get());
@@ -82,6 +89,17 @@ public:
   double *zeros()
   {
     return group_.data();
+  }
+  double *resident()
+  {
+    return resident_ ? group_.data() : nullptr;
+  }
+  // The file already holds coefficients (an earlier inserter's): a resident group starts
+  // from them.
+  void load()
+  {
+    if (resident_)
+      ocf_read_columns(0, n_, group_.data());
   }
 
   Chunk *take()
@@ -146,6 +164,13 @@ private:
   // the columns between two runs stay on the disk.
   void apply()
   {
+    if (resident_) {
+      if (ocf_is_open())
+        ocf_write_columns(0, n_, group_.data());
+      else
+        ocf_open_filled(n_, group_.data());
+      return;
+    }
     if (pending_.empty())
       return;
     start_.assign(size_t(n_) + 1, 0);
@@ -188,6 +213,7 @@ private:
   std::mutex mutex_;
   std::condition_variable work_, freed_, idle_;
   bool busy_ = false, stop_ = false;
+  bool resident_ = false;
   std::thread applier_;
 };
 
@@ -229,7 +255,10 @@ start_inserter(int n)
   if (g_inserter.load())
     return;
   g_generation++;
-  g_inserter = new Inserter(n, double(ooc_qr_buffer_bytes()), tul_thread_count());
+  auto *ins = new Inserter(n, double(ooc_qr_buffer_bytes()), tul_thread_count());
+  if (ocf_is_open())
+    ins->load();
+  g_inserter = ins;
 }
 
 void
@@ -251,7 +280,9 @@ ooc_qr_open(int n)
   if (ocf_is_open())
     return;
   start_inserter(n);
-  ocf_open(n, g_inserter.load()->zeros(), g_inserter.load()->width());
+  // A matrix held whole in memory is written as the file's first contents at the flush.
+  if (!g_inserter.load()->resident())
+    ocf_open(n, g_inserter.load()->zeros(), g_inserter.load()->width());
 }
 
 void
@@ -266,6 +297,10 @@ cinsert(int n, int i, int j, double v)
 {
   ooc_qr_open(n);
   start_inserter(n);
+  if (double *a = g_inserter.load()->resident()) {
+    a[size_t(j) * size_t(n) + size_t(i)] += v;
+    return;
+  }
   Holder &h = t_holder;
   if (!h.chunk || h.generation != g_generation) {
     h.chunk = g_inserter.load()->take();
@@ -276,6 +311,23 @@ cinsert(int n, int i, int j, double v)
     g_inserter.load()->hand_on(h.chunk);
     h.chunk = nullptr;
   }
+}
+
+int
+ooc_qr_holds_matrix(int n)
+{
+  return n > 0 && std::floor(double(ooc_qr_buffer_bytes()) / 2.0 / (8.0 * n)) >= n;
+}
+
+double *
+ooc_qr_resident_columns(int n)
+{
+  if (!ooc_qr_holds_matrix(n))
+    return nullptr;
+  // The matrix in memory comes before the file (made at the flush, on the flushing thread), so
+  // that the assembly's threads may ask at once.
+  start_inserter(n);
+  return g_inserter.load()->resident();
 }
 
 void
@@ -317,7 +369,15 @@ ooc_qr_set_buffer_bytes(double bytes)
 }
 
 float
+ooc_qr_default_buffer_bytes(void)
+{
+  const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+  const double half = pages > 0 && page > 0 ? double(pages) * double(page) / 2.0 : 0.0;
+  return static_cast<float>(std::max(3.36e7, half));
+}
+
+float
 ooc_qr_buffer_bytes(void)
 {
-  return g_qrf.buffer_bytes;
+  return g_qrf.buffer_bytes != 0.0f ? g_qrf.buffer_bytes : ooc_qr_default_buffer_bytes();
 }

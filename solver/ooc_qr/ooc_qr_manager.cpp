@@ -103,6 +103,7 @@ mmb_release(void)
   free(g_qr.check);
   free(g_qr.colmax);
   g_qr = {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, false};
+  forget_factors();
   ooc_qr_close();
 }
 
@@ -112,22 +113,24 @@ mmb_add_coefficient(int i, int j, double v)
   cinsert(g_qr.n, i, j, v);
 }
 
-// Coefficients come from one thread, in the order of the source elements: the columns each
-// stretch of them touches lie close together, so that a round of additions to the file reads
-// and writes few groups of columns. (Rows from several threads would each touch every column:
-// every round would move the whole file.) The inserting thread only queues them; the file is
-// brought up to date on a thread of its own meanwhile.
+// While the buffer holds the whole matrix, the assembly's threads add their own rows to it in
+// memory as to an in-core matrix. Otherwise coefficients come from one thread, in the order of
+// the source elements: the columns each stretch of them touches lie close together, so that a
+// round of additions to the file reads and writes few groups of columns. (Rows from several
+// threads would each touch every column: every round would move the whole file.) The inserting
+// thread only queues them; the file is brought up to date on a thread of its own meanwhile.
 int
 mmb_rows_apart(void)
 {
-  return 0;
+  return g_qr.diag && ooc_qr_holds_matrix(g_qr.n) ? 1 : 0;
 }
 
 double *
 mmb_columns(int *n)
 {
-  *n = 0;
-  return nullptr;
+  double *a = g_qr.diag ? ooc_qr_resident_columns(g_qr.n) : nullptr;
+  *n = a ? g_qr.n : 0;
+  return a;
 }
 
 void
@@ -155,6 +158,7 @@ mm_factor(void)
   fprintf(out, "\n FACTORING order %d system \n", g_qr.n);
   g_qr.status = -1;
   fprintf(out, "\n STARTING FACTORING with oc_qr_solver\n");
+  forget_factors();
   // The check's right side, from the matrix as assembled: one pass over the coefficient file.
   ooc_qr_open(g_qr.n);
   flush_cache();

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <dirent.h>
@@ -130,17 +131,21 @@ TEST_F(OocQr, EachBlockReadsEveryEarlierColumnOnce)
     int block_cols;   // printed as the buffer size
     int columns_read; // the check's pass, block reads plus earlier columns once per block
     int read_calls;
-    int blocks;     // one write of each block's columns (blocks narrower than a panel)
-    int pass_calls; // reads of one pass over the file in blocks of half the buffer
+    int blocks;       // one write of each block's columns (blocks narrower than a panel)
+    int pass_calls;   // reads of one pass over the file in blocks of half the buffer
+    int solve_passes; // over the file; none when the factors stayed in memory
   };
   // Before the factorization the solve check reads every column once, half a buffer at a time.
   const Case cases[] = {
       // Blocks at 0, 6, 12, 18: 20 block columns and 0 + 6 + 12 + 18 earlier ones, one by one.
-      {20, 6, 6, 20 + 20 + 36, 7 + 4 + 36, 4, 7},
+      {20, 6, 6, 20 + 20 + 36, 7 + 4 + 36, 4, 7, 2},
       // Two eighths of 40 columns hold earlier vectors, 5 at a time, and one eighth the factors
       // kept of their groups: blocks of 25 at 0, 25, 50, 75, and 0 + 5 + 10 + 15 reads of
       // earlier ones.
-      {100, 40, 25, 100 + 100 + 150, 5 + 4 + 30, 4, 5},
+      {100, 40, 25, 100 + 100 + 150, 5 + 4 + 30, 4, 5, 2},
+      // The whole matrix in one block: read once after the check's pass, its factors kept in
+      // memory for the solve.
+      {30, 30, 30, 30 + 30, 2 + 1, 1, 2, 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.n);
@@ -169,11 +174,11 @@ TEST_F(OocQr, EachBlockReadsEveryEarlierColumnOnce)
     EXPECT_NE(text.find(head), std::string::npos);
     EXPECT_NE(text.find("\n Factorization complete \n\n FACTOR STATUS = 0 \n"), std::string::npos);
 
-    // With one load case the solve reads the file twice and writes nothing.
+    // With one load case the solve reads the file twice (or not at all) and writes nothing.
     captured([] { mm_backsub(); });
     ocf_get_traffic(&t2);
-    EXPECT_EQ(t2.read_bytes - t1.read_bytes, int64_t(2) * c.n * c.n * 8);
-    EXPECT_EQ(t2.read_calls - t1.read_calls, 2 * c.pass_calls);
+    EXPECT_EQ(t2.read_bytes - t1.read_bytes, int64_t(c.solve_passes) * c.n * c.n * 8);
+    EXPECT_EQ(t2.read_calls - t1.read_calls, c.solve_passes * c.pass_calls);
     EXPECT_EQ(t2.write_calls, t1.write_calls);
     EXPECT_LT(worst_relative_residual(s), 1e-12);
   }
@@ -183,6 +188,11 @@ TEST_F(OocQr, CaseMessagesAndTheBufferSize)
 {
   EXPECT_EQ(captured([] { set_solver_buffer_size(32); }), " \n buffer size set to 32768000 \n");
   EXPECT_EQ(ooc_qr_buffer_bytes(), 3.2768e7f);
+  // Unset, the buffer is half the machine's memory.
+  ooc_qr_set_buffer_bytes(0);
+  const double memory = double(sysconf(_SC_PHYS_PAGES)) * double(sysconf(_SC_PAGESIZE));
+  EXPECT_EQ(ooc_qr_buffer_bytes(), static_cast<float>(std::max(3.36e7, memory / 2)));
+  ooc_qr_set_buffer_bytes(3.2768e7);
   mm_start_setup();
   int id;
   mm_get_eqn_id(&id);
@@ -313,17 +323,36 @@ TEST_F(OocQr, TheCheckSolvePassesWellConditionedSystemsInAnyUnits)
 
 namespace {
 
+void fill_from_threads_and_check(int n);
+
 // Coefficients queued from several threads, each with rows of its own, reach the file whole,
 // those of one entry in the order they were queued (as an in-core matrix adds them: 1 is lost
 // against 1e16 before -1e16 comes), however the rounds of additions fall; a thread's
-// coefficients are handed on when it ends.
+// coefficients are handed on when it ends. A buffer that holds the whole matrix takes them in
+// memory alike. Coefficients added after a flush add to those in the file.
 TEST_F(OocQr, CoefficientsFromSeveralThreadsReachTheFileInTheirOrder)
 {
   constexpr int n = 40;
-  // A small buffer: rounds of additions fall inside each thread's runs of coefficients.
-  ooc_qr_set_buffer_bytes(8.0 * n * 2);
-  captured([] { ooc_qr_open(n); });
-  auto fill = [](int first_row) {
+  struct Case {
+    double columns; // of buffer
+    bool resident;
+  };
+  // A small buffer: rounds of additions fall inside each thread's runs of coefficients. Twice
+  // the matrix: half the buffer holds it.
+  for (const Case &c : {Case{2.0, false}, Case{2.0 * n, true}}) {
+    SCOPED_TRACE(c.columns);
+    ooc_qr_set_buffer_bytes(8.0 * n * c.columns);
+    captured([] { ooc_qr_open(n); });
+    EXPECT_EQ(ooc_qr_resident_columns(n) != nullptr, c.resident);
+    fill_from_threads_and_check(n);
+    ooc_qr_close();
+  }
+}
+
+void
+fill_from_threads_and_check(int n)
+{
+  auto fill = [n](int first_row) {
     for (int pass = 0; pass < 200; pass++)
       for (int i = first_row; i < first_row + n / 4; i++)
         for (int j = 0; j < n; j++) {
@@ -340,7 +369,10 @@ TEST_F(OocQr, CoefficientsFromSeveralThreadsReachTheFileInTheirOrder)
   for (std::thread &t : threads)
     t.join();
   flush_cache();
-  std::vector<double> col(n);
+  for (int i = 0; i < n; i++)
+    cinsert(n, i, (i + 1) % n, 0.5);
+  flush_cache();
+  std::vector<double> col(size_t(n), 0.0);
   for (int j = 0; j < n; j++) {
     GetCol(j, n, col.data());
     for (int i = 0; i < n; i++) {
@@ -351,6 +383,8 @@ TEST_F(OocQr, CoefficientsFromSeveralThreadsReachTheFileInTheirOrder)
         in_order += -1e16;
         in_order += double(i + j);
       }
+      if (j == (i + 1) % n)
+        in_order += 0.5;
       ASSERT_EQ(col[size_t(i)], in_order) << i << "," << j;
     }
   }
