@@ -21,11 +21,23 @@ struct GblCrkCut {
 struct GblCrkCuts {
   std::vector<GblCrkCut> cuts;
 };
+/// The mean width of the first row of the crack's faces along its fronts: the first segment
+/// of each subregion edge of its main faces that leaves a front; 0 without such an edge. The
+/// current level is kept.
+float gbl_crk_first_row(OdcObject crk);
 /// Records the cuts of the model's subregion edges; the current level is kept.
 void gbl_crk_record_cuts(GblCrkCuts *out);
 /// After a growth step: every subregion edge now at its least cut whose ends are those of a
 /// recorded edge off the crack fronts and mouths takes that edge's cut again. The current
 /// level is kept.
 void gbl_crk_restore_cuts(const GblCrkCuts *before);
+/// After the growth of a front by hand, which leaves the faces it touched to the user's
+/// subdivision: the crack faces' edges that lay on the front or ended on it before and lie off
+/// it now take their recorded cuts again, and each four-sided face of the crack between the old
+/// front and the new takes the old front's count along the new front and cuts its two sides
+/// alike into segments near first_row (the width of the front's first row before growth; no
+/// side is cut when it is not positive), so that the grown strip is meshed in rows of the
+/// front's own size. Edges the growth left cut stay as they are. The current level is kept.
+void gbl_crk_cut_grown_strip(const GblCrkCuts *before, OdcObject crk, float first_row);
 
 #endif

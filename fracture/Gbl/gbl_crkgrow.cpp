@@ -370,10 +370,12 @@ gbl_prg_crk_front(CrkObjEdgeDsc *dsc)
   gbl_crk_show_set(crk, edge);
   int edge_division = 0;
   GblCrkCuts cuts;
+  float first_row = 0;
   if (!send(crk, "showNewFront", arg(edge), arg(new_pts.data()), arg(&edge_division))) {
     gsw_close_defseg();
   } else {
     gbl_crk_record_cuts(&cuts);
+    first_row = gbl_crk_first_row(crk);
     const long grown = send(crk, "growCrack", arg(edge), 0, edge_division);
     gsw_close_defseg();
     if (grown) {
@@ -382,8 +384,11 @@ gbl_prg_crk_front(CrkObjEdgeDsc *dsc)
     }
   }
   // The growth cuts the crack faces' edges anew: those it left in place keep their cuts.
-  if (r == 1)
+  // The strip between the old front and the new is cut in rows of the front's first row.
+  if (r == 1) {
     gbl_crk_restore_cuts(&cuts);
+    gbl_crk_cut_grown_strip(&cuts, crk, first_row);
+  }
   refresh_display();
   gbl_update_homog_data();
   return r;

@@ -344,13 +344,18 @@ TEST_F(GblCrkPenny, SifsFilesAndGrowthOnTheSolvedPenny)
   host_prompt_preset(nullptr);
 
   // One growth step; the grown model passes the kernel's checks and reads back the same. The
-  // crack-face edges off the old front keep their cuts through it, and the inner crack faces
-  // (within half the radius), which the growth does not reach, their elements.
+  // crack-face edges off the new front keep their cuts through it, those that ended on the old
+  // front too; the strip between the fronts is cut in rows of the old front's first row (the
+  // job's front size), none of its edges left whole; the inner crack faces (within half the
+  // radius), which the growth does not reach, keep their elements.
+  const float first_row = gbl_crk_first_row(crk);
+  EXPECT_NEAR(first_row, job.front_size, 0.05 * job.front_size);
   GblCrkCuts before, after;
   gbl_crk_record_cuts(&before);
   const auto inner = crack_elements_within(0.5);
   EXPECT_FALSE(inner.empty());
   ASSERT_EQ(gbl_prg_all_crks(), 1);
+  EXPECT_NEAR(gbl_crk_first_row(crk), first_row, 0.3 * first_row);
   EXPECT_EQ(red_check_report(), "");
   EXPECT_EQ(red_hier_report(), "");
   EXPECT_TRUE(crack_elements_within(0.5) == inner);
@@ -358,18 +363,24 @@ TEST_F(GblCrkPenny, SifsFilesAndGrowthOnTheSolvedPenny)
   auto same = [](const GeoPoint &p, const GeoPoint &q) {
     return std::hypot(p.x - q.x, p.y - q.y, p.z - q.z) < 1e-5;
   };
-  int kept = 0;
+  auto flat = [](const GblCrkCut &c) { return std::fabs(c.a.z) < 1e-4 && std::fabs(c.b.z) < 1e-4; };
+  int kept = 0, left_front = 0;
   for (const GblCrkCut &b : before.cuts) {
-    if (b.at_tip || !(std::fabs(b.a.z) < 1e-4 && std::fabs(b.b.z) < 1e-4))
+    if (!flat(b))
       continue;
     for (const GblCrkCut &c : after.cuts)
-      if ((same(b.a, c.a) && same(b.b, c.b)) || (same(b.a, c.b) && same(b.b, c.a))) {
+      if (!c.at_tip && ((same(b.a, c.a) && same(b.b, c.b)) || (same(b.a, c.b) && same(b.b, c.a)))) {
         EXPECT_EQ(c.n, b.n) << b.a.x << " " << b.a.y << " to " << b.b.x << " " << b.b.y;
         EXPECT_EQ(c.minsubdv, b.minsubdv);
         kept++;
+        left_front += b.at_tip ? 1 : 0;
       }
   }
   EXPECT_GT(kept, 0);
+  EXPECT_GT(left_front, 0);
+  for (const GblCrkCut &c : after.cuts)
+    if (flat(c) && c.at_tip)
+      EXPECT_GT(c.n, 1) << c.a.x << " " << c.a.y << " to " << c.b.x << " " << c.b.y;
   int cracks = 0;
   const int fronts = fronts_in_table(&cracks);
   EXPECT_EQ(cracks, 1);

@@ -137,14 +137,13 @@ allow 1800
 dialog Accept|File name set automatically!|direct|in_core|NO flex sets|quadratic|conforming if possible|stress output
 wait 1700 penny_STEP_3.fys
 # Each step filed its crack's information, its factors held against 2 sigma sqrt(a / pi) for
-# the radius the step reached. Not yet within 2 %: step 1 analyses the grown crack meshed by
-# hand above, whose strip of 0.1 between the old front and the new holds elements of aspect
-# ratio about 20 (-10 % to +3.2 %); step 2 the loop's own remesh (-3.3 % to -1.5 %). With the
-# new front's arcs cut into 8, cutting the strip's radial edges into 2 leaves a face the mesher
-# cannot map, into 3 gives -7 % to -1 % at step 1, into 4 -5 % to 0 % but a singular system at
-# step 2; a growth of 0.2 by hand and in the loop is no better (-12 % to +3 % at step 1).
+# the radius the step reached. Not yet within 2 %: step 1 analyses the crack grown by hand
+# above, whose strip of 0.1 between the old front and the new the growth cut in two rows of the
+# old front's first row, its sides leaving the old front's corners aslant (-6.2 % to +2.3 %,
+# the worst two points beside the corner near -100 degrees); step 2 the loop's own remesh
+# (-3.7 % to -1.7 %).
 wait 5 penny_STEP_1_STEP_01_lc_01_DCor_crk_0_frt_0.info
-penny penny_STEP_1_STEP_01_lc_01_DCor_crk_0_frt_0.info 100 12
+penny penny_STEP_1_STEP_01_lc_01_DCor_crk_0_frt_0.info 100 7
 wait 5 penny_STEP_2_STEP_02_lc_01_DCor_crk_0_frt_0.info
 penny penny_STEP_2_STEP_02_lc_01_DCor_crk_0_frt_0.info 100 4
 shot penny_loop
