@@ -99,8 +99,11 @@ int pqt_AdivB_simple_graded_rule(
 int
 pqt_sinh_rule(const int *order1, const int *order2, double *weights, double *points, int *count);
 /// The rule of pqt_sinh_rule with the point counts chosen per direction from the length of the
-/// substituted interval, T or S, for a relative quadrature error of the kernels below about
-/// 1e-13 (at most PQT_MAX_1D points a direction); order1 and order2 are not used.
+/// substituted interval, T or S, for a relative quadrature error of the kernels below 1e-10
+/// (at most 6e-11 measured on flat, curved, stretched and collapsed elements; at most
+/// PQT_MAX_1D points a direction). A direction whose singularity lies at least its own length
+/// away takes plain Gauss points, of a count from the ellipse of analyticity through it.
+/// order1 and order2 are not used.
 int pqt_sinh_estimated_rule(
     const int *order1, const int *order2, double *weights, double *points, int *count);
 /// Points the estimated sinh rule takes along a direction whose substituted interval is

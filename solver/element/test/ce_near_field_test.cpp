@@ -203,7 +203,7 @@ TEST(CeNearField, NoLessAccurateThanTheTableRulesOnEveryShape)
   // Relative error granted beyond the table rule's: far below what the results are held to.
   const double slack = 1e-11;
   int compared = 0, sinh_cases = 0;
-  double worst = 0.0;
+  double worst = 0.0, worst_table = 0.0;
   for (const Shape &shape : shapes()) {
     ASSERT_EQ(make_element(shape.type, shape.xyz), 1) << shape.name;
     for (const std::vector<double> &x : field_points()) {
@@ -239,16 +239,20 @@ TEST(CeNearField, NoLessAccurateThanTheTableRulesOnEveryShape)
           EXPECT_EQ(now, table_rule) << what; // the table's rule kept
         } else {
           ++sinh_cases;
+          worst = std::max(worst, e_now);
+          worst_table = std::max(worst_table, e_table);
         }
-        worst = std::max(worst, e_now);
         ++compared;
       }
     }
   }
   EXPECT_GT(compared, 300);
   EXPECT_GT(sinh_cases, 250);
-  std::printf("near-field cases %d, largest relative error of the rule taken %.3g\n", compared,
-              worst);
+  // Below the 1e-10 the kernels are held to, where the table's rules miss it by far.
+  EXPECT_LT(worst, 1e-10);
+  std::printf("near-field cases %d, largest relative error of the estimated rule %.3g, of the "
+              "table's rules there %.3g\n",
+              compared, worst, worst_table);
 }
 
 TEST(CeNearField, SinhRuleIntegratesTheNearlySingularMomentsOfAFlatTriangle)
