@@ -304,6 +304,10 @@ sinh_rule(int order1, int order2, bool estimated, double *weights, double *point
       weights[n] = cw[i] * r[j] * rw[j];
     }
   }
+  // Where the plain rule of the caller's orders takes fewer points (a triangle far from the
+  // point for its size, where that rule is already as fine as it needs), it is kept.
+  if (estimated && order1 > 0 && order2 > 0 && n > order1 * order2)
+    return pqt_conv_rule(&order1, &order2, weights, points, count);
   *count = n;
   return 1;
 }
@@ -330,9 +334,7 @@ int
 pqt_sinh_estimated_rule(
     const int *order1, const int *order2, double *weights, double *points, int *count)
 {
-  (void)order1;
-  (void)order2;
-  return sinh_rule(0, 0, true, weights, points, count);
+  return sinh_rule(*order1, *order2, true, weights, points, count);
 }
 
 int

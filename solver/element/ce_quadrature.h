@@ -103,7 +103,8 @@ pqt_sinh_rule(const int *order1, const int *order2, double *weights, double *poi
 /// (at most 6e-11 measured on flat, curved, stretched and collapsed elements; at most
 /// PQT_MAX_1D points a direction). A direction whose singularity lies at least its own length
 /// away takes plain Gauss points, of a count from the ellipse of analyticity through it.
-/// order1 and order2 are not used.
+/// Where the plain rule of order1 by order2 (pqt_conv_rule; the table's orders) has fewer
+/// points, that rule is taken instead.
 int pqt_sinh_estimated_rule(
     const int *order1, const int *order2, double *weights, double *points, int *count);
 /// Points the estimated sinh rule takes along a direction whose substituted interval is

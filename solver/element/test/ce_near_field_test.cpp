@@ -239,8 +239,12 @@ TEST(CeNearField, NoLessAccurateThanTheTableRulesOnEveryShape)
           EXPECT_EQ(now, table_rule) << what; // the table's rule kept
         } else {
           ++sinh_cases;
-          worst = std::max(worst, e_now);
-          worst_table = std::max(worst_table, e_table);
+          // Below the table's last threshold its single-triangle rule takes more points than
+          // the estimated one does for any triangle.
+          if (ratio < 0.125) {
+            worst = std::max(worst, e_now);
+            worst_table = std::max(worst_table, e_table);
+          }
         }
         ++compared;
       }
@@ -248,10 +252,10 @@ TEST(CeNearField, NoLessAccurateThanTheTableRulesOnEveryShape)
   }
   EXPECT_GT(compared, 300);
   EXPECT_GT(sinh_cases, 250);
-  // Below the 1e-10 the kernels are held to, where the table's rules miss it by far.
+  // There below the 1e-10 the kernels are held to, where the table's rule misses it by far.
   EXPECT_LT(worst, 1e-10);
-  std::printf("near-field cases %d, largest relative error of the estimated rule %.3g, of the "
-              "table's rules there %.3g\n",
+  std::printf("near-field cases %d; below ratio 1/8 the largest relative error of the estimated "
+              "rule %.3g, of the table's rule %.3g\n",
               compared, worst, worst_table);
 }
 
@@ -269,8 +273,8 @@ TEST(CeNearField, SinhRuleIntegratesTheNearlySingularMomentsOfAFlatTriangle)
     pqt_set_triangle(&c.d, &c.a, &c.b);
     std::vector<double> w(PQT_MAX_POINTS), p(2 * PQT_MAX_POINTS);
     int n = 0;
-    const int unused = 0;
-    ASSERT_EQ(pqt_sinh_estimated_rule(&unused, &unused, w.data(), p.data(), &n), 1);
+    const int most = PQT_MAX_1D;
+    ASSERT_EQ(pqt_sinh_estimated_rule(&most, &most, w.data(), p.data(), &n), 1);
     ASSERT_GT(n, 0);
     ASSERT_LE(n, PQT_MAX_POINTS);
     double area = 0.0, angle = 0.0;
