@@ -18,6 +18,10 @@ namespace {
 
 constexpr int MAX_NESTING = 2;
 
+// The off-element table of the displacement kernels (U, P, M, V, V - D and the thermal ones),
+// whose plain fan rules give way to the estimated sinh rule.
+constexpr int ESTIMATED_TABLE = 12;
+
 struct LastRule {
   int table, code, order1, order2;
 };
@@ -191,6 +195,19 @@ ce_choose_integrator(const double x[3],
     return;
   }
   const int plain = CE_REG_NONE;
+  // The plain product rules of the displacement kernels' table take the same orders whatever
+  // the distance within their band and whatever the size of each right triangle, and
+  // over-integrate most of them: off the element the fan takes the sinh rule with its orders
+  // chosen per triangle and ray instead. Quarter-point elements keep the table's rule (their
+  // map squeezes the distance across the front, which the substitution does not follow), and
+  // so do the other tables (the traction kernels' holds fitted product rules).
+  if (*table_off == ESTIMATED_TABLE && *distance > 0.0 &&
+      (code == 0 || code == 2 || code == -1 || code == -2) && ce_geometry()->quarter_edges == 0) {
+    const int estimated = CE_FAN_SINH_ESTIMATED;
+    integrate_in_triangles(x, uv, distance, &estimated, &order1, &order2, out1, out2,
+                           near_integrand, values, &plain);
+    return;
+  }
   integrate_in_triangles(x, uv, distance, &code, &order1, &order2, out1, out2, near_integrand,
                          values, &plain);
 }

@@ -570,6 +570,12 @@ integrate_in_triangles(const double x[3],
   case 12:
     rq.rule = pqt_AdivB_simple_utab_vtab;
     break;
+  case CE_FAN_SINH:
+    rq.rule = pqt_sinh_rule;
+    break;
+  case CE_FAN_SINH_ESTIMATED:
+    rq.rule = pqt_sinh_estimated_rule;
+    break;
   case 0:
   case 1:
   case 2:

@@ -24,11 +24,17 @@ enum CeRegularisation : int {
   CE_REG_PARAM = 3,  ///< as 2, derivatives taken in (u, v)
 };
 
+/// Right-triangle codes of the sinh rules for a field point off the element
+/// (element/ce_quadrature.h): fixed orders order1 (along the rays) by order2 (along the
+/// base), or orders estimated per triangle and ray.
+constexpr int CE_FAN_SINH = 3;
+constexpr int CE_FAN_SINH_ESTIMATED = 4;
+
 /// Integrates integrand over the fan about apex (u, v) for the field point x at distance from
 /// the element: code < 0 one triangle per edge, else two right triangles; |code| selects the
-/// right-triangle rule (8, 9, 10, 12, or 0..2 the plain rule; any other is reported and the
-/// plain rule used). out_a and out_b (node count times values, either may be null) are
-/// cleared first. Edges through the apex are skipped.
+/// right-triangle rule (8, 9, 10, 12, 3 and 4 the sinh rules, or 0..2 the plain rule; any
+/// other is reported and the plain rule used). out_a and out_b (node count times values, either may
+/// be null) are cleared first. Edges through the apex are skipped.
 void integrate_in_triangles(const double x[3],
                             const double apex[2],
                             const double *distance,

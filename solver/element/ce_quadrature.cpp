@@ -8,6 +8,7 @@
 #include "element/itab.h"
 
 #include <cmath>
+#include <complex>
 #include <cstdio>
 
 namespace {
@@ -16,6 +17,14 @@ namespace {
 // consecutive panel lengths (the first panel 4^-5, about 1e-3, of the ray or the base).
 constexpr int GRADED_PANELS = 6;
 constexpr double GRADED_RATIO = 4.0;
+
+// The estimated sinh rule: -ln of the target relative error per direction, and the fewest
+// points it takes.
+constexpr double SINH_ERROR_EXPONENT = 40.0;
+constexpr int SINH_MIN_ORDER = 4;
+// Singularities at least this far off the interval (relative to its length) take plain Gauss
+// points.
+constexpr double SINH_SCALE_LIMIT = 1.0;
 
 struct TriangleState {
   double d, a, b;
@@ -164,7 +173,169 @@ pqt_product_rule(
   return 1;
 }
 
+// Gauss-Legendre rules of every order 1..PQT_MAX_1D on [0, 1], to double precision: Newton's
+// method on the three-term recurrence of the Legendre polynomials. Computed once.
+struct UnitGaussRules {
+  double x[PQT_MAX_1D + 1][PQT_MAX_1D];
+  double w[PQT_MAX_1D + 1][PQT_MAX_1D];
+};
+
+// P_n(z) and its derivative, |z| < 1, n >= 1.
+void
+legendre(int n, double z, double *p, double *dp)
+{
+  double p0 = 1.0, p1 = z;
+  for (int k = 2; k <= n; ++k) {
+    const double p2 = ((2 * k - 1) * z * p1 - (k - 1) * p0) / k;
+    p0 = p1;
+    p1 = p2;
+  }
+  *p = p1;
+  *dp = n * (z * p1 - p0) / (z * z - 1.0);
+}
+
+UnitGaussRules
+make_unit_gauss_rules()
+{
+  UnitGaussRules r{};
+  const double pi = 3.14159265358979323846;
+  for (int n = 1; n <= PQT_MAX_1D; ++n) {
+    for (int i = 0; i < (n + 1) / 2; ++i) {
+      // The i-th largest root, from its asymptotic estimate.
+      double z = std::cos(pi * (i + 0.75) / (n + 0.5)), p = 0.0, dp = 1.0;
+      for (int it = 0; it < 100; ++it) {
+        legendre(n, z, &p, &dp);
+        const double step = p / dp;
+        z -= step;
+        if (std::fabs(step) < 1e-16)
+          break;
+      }
+      legendre(n, z, &p, &dp);
+      const double w = 1.0 / ((1.0 - z * z) * dp * dp);
+      r.x[n][n - 1 - i] = (1.0 + z) / 2.0;
+      r.x[n][i] = (1.0 - z) / 2.0;
+      r.w[n][n - 1 - i] = r.w[n][i] = w;
+    }
+  }
+  return r;
+}
+
+const UnitGaussRules &
+unit_gauss_rules()
+{
+  static const UnitGaussRules rules = make_unit_gauss_rules();
+  return rules;
+}
+
+// The sinh substitution of [0, 1] for a function whose near singularity lies at the complex
+// points +-i s (s > 0) off the end 0: x = s sinh(T u), T = asinh(1 / s), n Gauss points in u.
+// x and w (w the weight of dx) of n points.
+void
+sinh_points(int n, double s, double *x, double *w)
+{
+  const UnitGaussRules &g = unit_gauss_rules();
+  const double t = std::asinh(1.0 / s);
+  for (int i = 0; i < n; ++i) {
+    const double e = std::exp(t * g.x[n][i]);
+    x[i] = s * 0.5 * (e - 1.0 / e);
+    w[i] = s * 0.5 * (e + 1.0 / e) * t * g.w[n][i];
+  }
+}
+
+// Gauss points on [0, 1] as they are: x and w of n points.
+void
+unit_points(int n, double *x, double *w)
+{
+  const UnitGaussRules &g = unit_gauss_rules();
+  for (int i = 0; i < n; ++i) {
+    x[i] = g.x[n][i];
+    w[i] = g.w[n][i];
+  }
+}
+
+// Points along one direction of the estimated rule, for a near singularity at +-i s off the end
+// 0 of [0, 1]: from s = 1 on, plain Gauss points, which integrate the element's polynomial
+// parts (shape functions, the map) exactly and converge as fast there; closer, the sinh
+// substitution. Writes n.
+void
+estimated_points(double s, double *x, double *w, int *n)
+{
+  if (s >= SINH_SCALE_LIMIT) {
+    // An n-point rule errs by about rho^(-2 n), rho the sum of the semi-axes of the ellipse
+    // with foci at the ends of [0, 1] through the singularity.
+    const std::complex<double> z(-1.0, 2.0 * s), root = std::sqrt(z * z - 1.0);
+    const double rho = std::fmax(std::abs(z + root), std::abs(z - root));
+    const int order = static_cast<int>(std::ceil(SINH_ERROR_EXPONENT / (2.0 * std::log(rho))));
+    *n = order < SINH_MIN_ORDER ? SINH_MIN_ORDER : (order > PQT_MAX_1D ? PQT_MAX_1D : order);
+    unit_points(*n, x, w);
+    return;
+  }
+  *n = pqt_sinh_order(std::asinh(1.0 / s));
+  sinh_points(*n, s, x, w);
+}
+
+// The sinh rule with the given point counts, or (estimated) those of estimated_points.
+int
+sinh_rule(int order1, int order2, bool estimated, double *weights, double *points, int *count)
+{
+  const TriangleState &t = g_quad.tri;
+  if (!(t.d > 0.0) || !(t.b > 0.0))
+    return fail(count);
+  if (!estimated && (order1 < 1 || order1 > PQT_MAX_1D || order2 < 1 || order2 > PQT_MAX_1D))
+    return fail(count);
+  const double h = std::sqrt(t.d * t.d + t.a * t.a);
+  double c[PQT_MAX_1D], cw[PQT_MAX_1D], r[PQT_MAX_1D], rw[PQT_MAX_1D];
+  int nout = order2;
+  if (estimated)
+    estimated_points(h / t.b, c, cw, &nout);
+  else
+    sinh_points(nout, h / t.b, c, cw);
+  int n = 0;
+  for (int i = 0; i < nout; ++i) {
+    const double reach = std::sqrt(t.a * t.a + t.b * t.b * c[i] * c[i]);
+    int nin = order1;
+    if (estimated)
+      estimated_points(t.d / reach, r, rw, &nin);
+    else
+      sinh_points(nin, t.d / reach, r, rw);
+    for (int j = 0; j < nin; ++j, ++n) {
+      points[2 * n] = r[j];
+      points[2 * n + 1] = c[i];
+      weights[n] = cw[i] * r[j] * rw[j];
+    }
+  }
+  // Where the plain rule of the caller's orders takes fewer points (a triangle far from the
+  // point for its size, where that rule is already as fine as it needs), it is kept.
+  if (estimated && order1 > 0 && order2 > 0 && n > order1 * order2)
+    return pqt_conv_rule(&order1, &order2, weights, points, count);
+  *count = n;
+  return 1;
+}
+
 } // namespace
+
+int
+pqt_sinh_order(double length)
+{
+  // In the substituted coordinate the singularity lies pi / 2 off an interval of this length:
+  // an n-point Gauss rule then errs by about exp(-2 n asinh(pi / length)).
+  const double rate = std::asinh(3.14159265358979323846 / std::fmax(length, 1e-3));
+  const int n = static_cast<int>(std::ceil(SINH_ERROR_EXPONENT / (2.0 * rate)));
+  return n < SINH_MIN_ORDER ? SINH_MIN_ORDER : (n > PQT_MAX_1D ? PQT_MAX_1D : n);
+}
+
+int
+pqt_sinh_rule(const int *order1, const int *order2, double *weights, double *points, int *count)
+{
+  return sinh_rule(*order1, *order2, false, weights, points, count);
+}
+
+int
+pqt_sinh_estimated_rule(
+    const int *order1, const int *order2, double *weights, double *points, int *count)
+{
+  return sinh_rule(*order1, *order2, true, weights, points, count);
+}
 
 int
 gauss(const int *n, double *x, double *w)
