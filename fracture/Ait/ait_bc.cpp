@@ -143,7 +143,7 @@ union_mask(const sasTopEntity &p, int (*mask)(const sasTopEntity &))
     for (Face *f : ait_faces_around(p))
       m |= mask(entity(FACE, f));
   } else if (p.type == VERTEX) {
-    for (Edge *e : ait_edges_at(p.top.v))
+    for (Edge *e : red_vertex_edges(p.top.v))
       m |= mask(entity(EDGE, e));
     for (Face *f : ait_faces_around(p))
       m |= mask(entity(FACE, f));
@@ -254,18 +254,6 @@ condition_at(const sasTopEntity &p,
 }
 
 } // namespace
-
-std::vector<Edge *>
-ait_edges_at(Vertex *v)
-{
-  int n = 0;
-  red_g_nev(v, &n);
-  std::vector<Edge *> out(std::max(n, 0));
-  if (n > 0)
-    red_g_evlist(v, out.data(), n);
-  std::erase(out, nullptr);
-  return out;
-}
 
 void
 AitPushModel(void)
@@ -650,7 +638,7 @@ AitGetNodeSys(aitNode node, int *local, aitCoordSys *sys)
   if (p.type == EDGE) {
     *local = edge_local_sys(p.top.e, at, sys) ? 1 : 0;
   } else if (p.type == VERTEX) {
-    for (Edge *e : ait_edges_at(p.top.v))
+    for (Edge *e : red_vertex_edges(p.top.v))
       if (edge_local_sys(e, at, sys)) {
         *local = 1;
         break;
@@ -712,7 +700,7 @@ AitGetLocalNodalFixity(aitNode node, const aitCoordSys *base)
   if (p.type == EDGE)
     es.push_back(p.top.e);
   else if (p.type == VERTEX)
-    es = ait_edges_at(p.top.v);
+    es = red_vertex_edges(p.top.v);
   int out = 0;
   for (Edge *e : es) {
     sgCoordSys s{};
@@ -732,7 +720,7 @@ AitCheckNodeSys(aitNode node, aitCoordSys *sys, int *local_disp)
     return 0;
   const GeoPoint at = node_point(node);
   AitOnLevel on(GEO_MODEL);
-  const std::vector<Edge *> es = ait_edges_at(p.top.v);
+  const std::vector<Edge *> es = red_vertex_edges(p.top.v);
   if (es.size() < 2)
     return 0;
   std::vector<Edge *> constrained;
@@ -804,7 +792,7 @@ AitGetUserLocal(aitNode node)
   if (p.type == EDGE)
     es.push_back(p.top.e);
   else if (p.type == VERTEX)
-    es = ait_edges_at(p.top.v);
+    es = red_vertex_edges(p.top.v);
   for (Edge *e : es) {
     Rec r{};
     if (read_rec(entity(EDGE, e), layer, &r) && r.cs_num > 0)

@@ -90,8 +90,6 @@ std::vector<Face *> ait_faces_around(const sasTopEntity &p);
 std::vector<Vertex *> ait_mesh_vertices(void);
 std::vector<Edge *> ait_mesh_edges(void);
 std::vector<Face *> ait_mesh_faces(void);
-/// The edges at a vertex of the current level.
-std::vector<Edge *> ait_edges_at(Vertex *v);
 /// Loop-ordered uses of a loop use.
 std::vector<Edgeuse *> ait_loop_edgeuses(Loopuse *lu);
 /// The loop position of the side an element face's node and edge lists start at: that of the

@@ -265,7 +265,7 @@ AitGetEdgesAboutNode(aitNode node, lstHandle list)
   }
   if (n.type != VERTEX)
     return 3;
-  for (Edge *e : ait_edges_at(static_cast<Vertex *>(n.top))) {
+  for (Edge *e : red_vertex_edges(static_cast<Vertex *>(n.top))) {
     Vertex *v1 = nullptr, *v2 = nullptr;
     red_g_ve(e, &v1, &v2);
     aitNode a = 0, b = 0;
@@ -305,7 +305,7 @@ MshEdge(aitNode a, aitNode b)
   if (na.type != VERTEX || nb.type != VERTEX)
     return nullptr;
   AitOnLevel on(MSH_MODEL);
-  for (Edge *e : ait_edges_at(static_cast<Vertex *>(na.top))) {
+  for (Edge *e : red_vertex_edges(static_cast<Vertex *>(na.top))) {
     Vertex *v1 = nullptr, *v2 = nullptr;
     red_g_ve(e, &v1, &v2);
     if (v1 == nb.top || v2 == nb.top)
@@ -374,7 +374,7 @@ EdgesOnElemAboutNode(aitElem elem, aitNode node, Edge **edges)
   if (nf > 0)
     red_g_eflist(f, bound.data(), nf);
   int count = 0;
-  for (Edge *e : ait_edges_at(static_cast<Vertex *>(n.top)))
+  for (Edge *e : red_vertex_edges(static_cast<Vertex *>(n.top)))
     if (count < AIT_MAX_NODE_EDGES && std::find(bound.begin(), bound.end(), e) != bound.end())
       edges[count++] = e;
   return count;

@@ -76,17 +76,6 @@ step_bound()
   return n + 2;
 }
 
-std::vector<Edge *>
-edges_at(Vertex *v)
-{
-  int n = 0;
-  red_g_nev(v, &n);
-  std::vector<Edge *> out(static_cast<size_t>(n > 0 ? n : 0), nullptr);
-  if (n > 0)
-    red_g_evlist(v, out.data(), n);
-  return out;
-}
-
 std::vector<Face *>
 faces_of(Edge *e)
 {
@@ -141,7 +130,7 @@ int
 AdjCrkEntities(Vertex *v, Vertex *verts[2], Edge *edges[2])
 {
   int n = 0;
-  for (Edge *e : edges_at(v))
+  for (Edge *e : red_vertex_edges(v))
     if (e && sas_EdgeIsPartOfCrk(e) && n < 2) {
       edges[n] = e;
       verts[n] = other_end(e, v);
@@ -282,7 +271,7 @@ tip_edge(Vertex *tip, DSentity want)
 {
   if (!tip)
     return nullptr;
-  const std::vector<Edge *> es = edges_at(tip);
+  const std::vector<Edge *> es = red_vertex_edges(tip);
   for (Edge *e : es)
     if (e && sas_GetDSedge(e) == want)
       return e;

@@ -178,17 +178,6 @@ retained(Face *geo)
          reinterpret_cast<intptr_t>(sas_geo_face(GET_RETAIN, a(geo->a_ptr), 0, 0, 0)) == 1;
 }
 
-std::vector<Edge *>
-face_edges(Face *f)
-{
-  int n = 0;
-  red_g_nef(f, &n);
-  std::vector<Edge *> out(size_t(n > 0 ? n : 0), nullptr);
-  if (n > 0)
-    red_g_eflist(f, out.data(), n);
-  return out;
-}
-
 std::vector<Face *>
 faces_around(Edge *e)
 {
@@ -197,17 +186,6 @@ faces_around(Edge *e)
   std::vector<Face *> out(size_t(n > 0 ? n : 0), nullptr);
   if (n > 0)
     red_g_f_on_e(e, out.data(), n);
-  return out;
-}
-
-std::vector<Edge *>
-edges_at(Vertex *v)
-{
-  int n = 0;
-  red_g_nev(v, &n);
-  std::vector<Edge *> out(size_t(n > 0 ? n : 0), nullptr);
-  if (n > 0)
-    red_g_evlist(v, out.data(), n);
   return out;
 }
 
@@ -278,7 +256,7 @@ grade_behind_bands(const std::vector<ListedFace> &faces)
 {
   std::vector<Edge *> edges;
   for (const ListedFace &lf : faces)
-    for (Edge *e : face_edges(lf.f))
+    for (Edge *e : red_face_edges(lf.f))
       if (std::find(edges.begin(), edges.end(), e) == edges.end())
         edges.push_back(e);
   auto direction = [](Edge *e, Vertex *from) {
@@ -308,7 +286,7 @@ grade_behind_bands(const std::vector<ListedFace> &faces)
     double fine[2] = {0, 0};
     for (int k = 0; k < 2; k++) {
       const GeoPoint d = direction(e, ends[k]);
-      for (Edge *o : edges_at(ends[k])) {
+      for (Edge *o : red_vertex_edges(ends[k])) {
         if (o == e || std::find(edges.begin(), edges.end(), o) == edges.end() ||
             sas_GetDCedge(o) == eFrntBdry || nseg(o) < 1)
           continue;
@@ -427,7 +405,7 @@ gbl_auto_SdvMeshAdj(int surf_size)
     const int ms = std::max(nseg(m.e), 1);
     const double len = segLength(m.e) / ms;
     std::vector<Face *> listed;
-    for (Edge *e : face_edges(m.f)) {
+    for (Edge *e : red_face_edges(m.f)) {
       Edge *g = geo_parent_edge(e);
       if ((g && template_edge(g)) || sas_GetDCedge(e) != eNot || nseg(e) > 1)
         continue;
@@ -566,7 +544,7 @@ gbl_auto_Remesh_FEM(int *chop,
           Vertex *tips[2] = {nullptr, nullptr};
           send(crk, "getTipVertices", q, arg(&tips[0]), arg(&tips[1]));
           for (Vertex *t : tips)
-            for (Edge *e : t ? edges_at(t) : std::vector<Edge *>{}) {
+            for (Edge *e : t ? red_vertex_edges(t) : std::vector<Edge *>{}) {
               const DCedge c = sas_GetDCedge(e);
               const DSentity side = sas_GetDSedge(e);
               if (side == sMain && (c == eOpenBdry || c == eSurf)) {
@@ -648,7 +626,7 @@ gbl_auto_Remesh_FEM(int *chop,
           if (!v)
             continue;
           take = take || sas_VtIsPartOfCrk(v) != 0;
-          for (Edge *o : edges_at(v))
+          for (Edge *o : red_vertex_edges(v))
             take = take || (o != g && template_edge(o));
         }
         if (take)
@@ -764,7 +742,7 @@ gbl_auto_InitMesh(void)
     Face *g = geo_parent_face(f);
     if (!g || retained(g) || sas_FaceIsPartOfCrk(g) != 0)
       continue;
-    for (Edge *e : face_edges(f)) {
+    for (Edge *e : red_face_edges(f)) {
       Edge *ge = geo_parent_edge(e);
       if (!ge || sas_GetDCedge(ge) != eNot)
         continue;

@@ -59,17 +59,6 @@ side_length(Edge *e)
   return std::isfinite(len) && c < 0.8 * len ? len : c;
 }
 
-std::vector<Edge *>
-edges_at(Vertex *v)
-{
-  int n = 0;
-  red_g_nev(v, &n);
-  std::vector<Edge *> out(size_t(n > 0 ? n : 0), nullptr);
-  if (n > 0)
-    red_g_evlist(v, out.data(), n);
-  return out;
-}
-
 int
 nseg_of(Edge *e)
 {
@@ -107,7 +96,7 @@ mean_first_length(Vertex *v, Pred qualifies)
 {
   double sum = 0;
   int count = 0;
-  for (Edge *e : edges_at(v)) {
+  for (Edge *e : red_vertex_edges(v)) {
     if (!qualifies(e))
       continue;
     float len = 0;
@@ -258,7 +247,7 @@ gbl_auto_DetermineEdgeLength(Edge *e, Vertex *vt, float *len)
   Vertex *sdv = reinterpret_cast<Vertex *>(sas_srg_vertex(GET_S_V_PTR, a(vt->a_ptr), 0, 0, 0));
   if (!sdv)
     return 0;
-  for (Edge *se : edges_at(sdv)) {
+  for (Edge *se : red_vertex_edges(sdv)) {
     sasTopEntity p{};
     p.type = MODEL;
     sas_GetSdvEdgeParentEntity(se, SRG, &p);
@@ -600,7 +589,7 @@ joined(Vertex *a, Vertex *b)
 {
   if (!a || !b)
     return false;
-  for (Edge *e : edges_at(a))
+  for (Edge *e : red_vertex_edges(a))
     if (has_end(e, b))
       return true;
   return false;
@@ -615,7 +604,7 @@ unsplit(const EdgPnt &ep)
   GeoPoint q{ep.x, ep.y, ep.z};
   if (gbl_clstpt_vertex(SRG, &tol, &q, &vp, 0) != 1 || !vp.vertex)
     return;
-  const std::vector<Edge *> at = edges_at(vp.vertex);
+  const std::vector<Edge *> at = red_vertex_edges(vp.vertex);
   if (at.empty())
     return;
   EdgPnt e = ep;
@@ -730,7 +719,7 @@ gbl_auto_EdgeSegments(
   // Each edge of the face is taken once at most on the way round.
   for (int step = 0; step < nel && seg < n_corners; step++) {
     Edge *next = nullptr;
-    for (Edge *e : edges_at(cur))
+    for (Edge *e : red_vertex_edges(cur))
       if (e != prev && in_face(e)) {
         next = e;
         break;

@@ -103,17 +103,6 @@ cut_again(const std::vector<std::pair<Edge *, const GblCrkCut *>> &again)
   }
 }
 
-std::vector<Edge *>
-edges_of(Face *f)
-{
-  int n = 0;
-  red_g_nef(f, &n);
-  std::vector<Edge *> out(size_t(n > 0 ? n : 0), nullptr);
-  if (n > 0)
-    red_g_eflist(f, out.data(), n);
-  return out;
-}
-
 bool
 shares_end(Edge *e, Edge *o)
 {
@@ -161,7 +150,7 @@ gbl_crk_first_row(OdcObject crk)
   double sum = 0;
   int count = 0;
   for (Face *f : main_faces(crk))
-    for (Edge *e : edges_of(f)) {
+    for (Edge *e : red_face_edges(f)) {
       if (!e || !e->a_ptr || std::find(seen.begin(), seen.end(), e) != seen.end())
         continue;
       seen.push_back(e);
@@ -243,7 +232,7 @@ gbl_crk_cut_grown_strip(const GblCrkCuts *before, OdcObject crk, float first_row
   const std::vector<Face *> faces = main_faces(crk);
   for (Face *f : faces) {
     red_setmodel(SRG_MODEL);
-    const std::vector<Edge *> edges = edges_of(f);
+    const std::vector<Edge *> edges = red_face_edges(f);
     if (edges.size() != 4)
       continue;
     Edge *front = nullptr;

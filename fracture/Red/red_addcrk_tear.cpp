@@ -79,28 +79,6 @@ crack_edges_to_clear(OdcObject crk, const std::vector<Edge *> &kept = {})
   return out;
 }
 
-std::vector<Vertex *>
-face_vertices(Face *f)
-{
-  int n = 0;
-  red_g_nvf(f, &n);
-  std::vector<Vertex *> out(static_cast<std::size_t>(n > 0 ? n : 0), nullptr);
-  if (n > 0)
-    red_g_vflist(f, out.data(), n);
-  return out;
-}
-
-std::vector<Edge *>
-face_edges(Face *f)
-{
-  int n = 0;
-  red_g_nef(f, &n);
-  std::vector<Edge *> out(static_cast<std::size_t>(n > 0 ? n : 0), nullptr);
-  if (n > 0)
-    red_g_eflist(f, out.data(), n);
-  return out;
-}
-
 // The crack's faces split in two: those the growth reaches (a vertex on the crack's front or
 // on a face about to be torn), whose meshes go, and the others, which keep their meshes and
 // whose edges (sorted) keep their cuts.
@@ -120,19 +98,19 @@ faces_reached(OdcObject crk,
       reach.push_back(v2);
     }
   for (int i = 0; face_col && i < face_col->num_faces; i++)
-    for (Vertex *v : face_vertices(face_col->face_data[i].face))
+    for (Vertex *v : red_face_vertices(face_col->face_data[i].face))
       reach.push_back(v);
   std::sort(reach.begin(), reach.end(), std::less<Vertex *>());
   kept_edges->clear();
   for (Face *f : rh_faces(GEO)) {
     if (!sas_FaceIsPartOfCrkObj(f, crk))
       continue;
-    const std::vector<Vertex *> vs = face_vertices(f);
+    const std::vector<Vertex *> vs = red_face_vertices(f);
     if (std::any_of(vs.begin(), vs.end(), [&reach](Vertex *v) { return listed(reach, v); })) {
       reached->push_back(f);
       continue;
     }
-    for (Edge *e : face_edges(f))
+    for (Edge *e : red_face_edges(f))
       kept_edges->push_back(e);
   }
   std::sort(kept_edges->begin(), kept_edges->end(), std::less<Edge *>());

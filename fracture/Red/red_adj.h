@@ -13,6 +13,8 @@
 
 #include "Red/red_defs.h"
 
+#include <vector>
+
 // ---- Loops, uses, edges and vertices of faces and loops ----
 
 void red_g_lf(Face *f, Query_type q_type, Loop **l);
@@ -119,5 +121,11 @@ void red_g_nfs(Shell *s, int *n);
 void red_g_fslist(Shell *s, Face **f_list, int n);
 void red_g_sf(Face *f, Shell **s1, Shell **s2);
 void red_g_rf(Face *f, Region **r1, Region **r2);
+
+// ---- The list forms as vectors: the entities found, none null ----
+
+std::vector<Edge *> red_face_edges(Face *f);
+std::vector<Vertex *> red_face_vertices(Face *f);
+std::vector<Edge *> red_vertex_edges(Vertex *v);
 
 #endif

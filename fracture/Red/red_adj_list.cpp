@@ -9,6 +9,7 @@
 #include "Red/red_config.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -244,4 +245,40 @@ red_g_fefirst(Edge *e, Vertex *tail_v, Face **f_first)
     *f_first = red_eu_face(eu->eueu_mate_ptr);
   else
     say(kTailOff);
+}
+
+std::vector<Edge *>
+red_face_edges(Face *f)
+{
+  int n = 0;
+  red_g_nef(f, &n);
+  std::vector<Edge *> out(static_cast<size_t>(n > 0 ? n : 0), nullptr);
+  if (n > 0)
+    red_g_eflist(f, out.data(), n);
+  std::erase(out, nullptr);
+  return out;
+}
+
+std::vector<Vertex *>
+red_face_vertices(Face *f)
+{
+  int n = 0;
+  red_g_nvf(f, &n);
+  std::vector<Vertex *> out(static_cast<size_t>(n > 0 ? n : 0), nullptr);
+  if (n > 0)
+    red_g_vflist(f, out.data(), n);
+  std::erase(out, nullptr);
+  return out;
+}
+
+std::vector<Edge *>
+red_vertex_edges(Vertex *v)
+{
+  int n = 0;
+  red_g_nev(v, &n);
+  std::vector<Edge *> out(static_cast<size_t>(n > 0 ? n : 0), nullptr);
+  if (n > 0)
+    red_g_evlist(v, out.data(), n);
+  std::erase(out, nullptr);
+  return out;
 }

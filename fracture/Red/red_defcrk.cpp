@@ -114,28 +114,6 @@ define(T *geo, int category, int side)
   red_setmodel(GEO_MODEL);
 }
 
-std::vector<Edge *>
-face_edges(Face *f)
-{
-  int n = 0;
-  red_g_nef(f, &n);
-  std::vector<Edge *> out(static_cast<std::size_t>(n > 0 ? n : 0), nullptr);
-  if (n > 0)
-    red_g_eflist(f, out.data(), n);
-  return out;
-}
-
-std::vector<Vertex *>
-face_vertices(Face *f)
-{
-  int n = 0;
-  red_g_nvf(f, &n);
-  std::vector<Vertex *> out(static_cast<std::size_t>(n > 0 ? n : 0), nullptr);
-  if (n > 0)
-    red_g_vflist(f, out.data(), n);
-  return out;
-}
-
 } // namespace
 
 int
@@ -183,14 +161,14 @@ red_SetSymCrackCodes(Face *face, int level, OdcObject crk)
     sas_SetCrkGeoFace(face, crk);
     sas_face(SET_CRK_SURF, go_arg(face->a_ptr), 0, 0, 0);
   }
-  for (Edge *e : face_edges(face)) {
+  for (Edge *e : red_face_edges(face)) {
     if (!e || !e->a_ptr || sas_EdgeIsPartOfCrk(e))
       continue;
     go_set_ecode(e, kSymmCode);
     if (level == 0)
       sas_SetCrkGeoEdge(e, crk);
   }
-  for (Vertex *v : face_vertices(face))
+  for (Vertex *v : red_face_vertices(face))
     if (v && v->a_ptr && !sas_VtIsPartOfCrk(v))
       go_set_vcode(v, kSymmCode);
 }

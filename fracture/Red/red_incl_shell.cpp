@@ -23,17 +23,6 @@ has_face_uses(Shell *s)
   return s && s->downptr == FACEUSE && s->dwn.sfu_ptr;
 }
 
-std::vector<Edge *>
-edges_of(Face *f)
-{
-  int n = 0;
-  red_g_nef(f, &n);
-  std::vector<Edge *> out(static_cast<size_t>(n > 0 ? n : 0));
-  if (n > 0)
-    red_g_eflist(f, out.data(), n);
-  return out;
-}
-
 // Distance allowed between the ray and an edge for the ray to count as passing through it:
 // the float rounding of the hit tests at the model's scale (the edge, its distance from the ray
 // origin and the size of its coordinates), never below the global tolerance. The faces' line
@@ -137,7 +126,7 @@ same_crossing(const GeoLine *line, Face *a, Face *b)
 {
   if (a == b)
     return true;
-  const std::vector<Edge *> ea = edges_of(a), eb = edges_of(b);
+  const std::vector<Edge *> ea = red_face_edges(a), eb = red_face_edges(b);
   for (Edge *x : ea)
     if (std::find(eb.begin(), eb.end(), x) != eb.end() && ray_through_edge(line, x))
       return true;
@@ -155,7 +144,7 @@ red_sup_IsFaceAdj(Face *face, Face *adj_face)
 {
   if (!face || !adj_face)
     return 0;
-  const std::vector<Edge *> a = edges_of(face), b = edges_of(adj_face);
+  const std::vector<Edge *> a = red_face_edges(face), b = red_face_edges(adj_face);
   for (Edge *x : a)
     for (Edge *y : b)
       if (x == y)
@@ -233,7 +222,7 @@ shell_edges(Shell *s)
 {
   std::vector<Edge *> out;
   rq_each_fu(s, [&](Faceuse *fu) {
-    for (Edge *e : edges_of(fu->fuf_ptr))
+    for (Edge *e : red_face_edges(fu->fuf_ptr))
       if (std::find(out.begin(), out.end(), e) == out.end())
         out.push_back(e);
     return false;

@@ -140,17 +140,6 @@ centre_of(const float *b, float *center, float *half_size)
   *half_size = 0.5f * big;
 }
 
-std::vector<Edge *>
-edges_at(Vertex *v)
-{
-  int n = 0;
-  red_g_nev(v, &n);
-  std::vector<Edge *> out(static_cast<size_t>(n > 0 ? n : 0));
-  if (n > 0)
-    red_g_evlist(v, out.data(), n);
-  return out;
-}
-
 } // namespace
 
 // ---- Location ----
@@ -253,7 +242,7 @@ red_chk_ev(Vertex *v0, Vertex *v1, Edge **e, int *found, Face **f)
   *e = nullptr;
   *f = nullptr;
   *found = 0;
-  const std::vector<Edge *> a = edges_at(v0), b = edges_at(v1);
+  const std::vector<Edge *> a = red_vertex_edges(v0), b = red_vertex_edges(v1);
   std::vector<Edge *> joined;
   for (Edge *x : a)
     if (std::find(b.begin(), b.end(), x) != b.end() &&
