@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <vector>
 
@@ -423,6 +424,125 @@ fill_mesh(OdcObject self, int frt, Edge *frt_edge, bool nodes)
   return 1;
 }
 
+// The samples at the mesh's front nodes, in the order of the front, without the failed ones.
+struct NodeSamples {
+  bool closed = false; ///< the front closes on itself: the first node follows the last
+  std::vector<GeoPoint> pts, cd_points;
+  std::vector<LocPoint> cd_disp;
+  std::vector<float> cd_dist, k[3];
+};
+
+// A node whose opening was read farther behind the front than this factor times the median
+// distance of the nodes about it did not find the first row's inner side (a ray through a mesh
+// vertex can miss both edges that end there and meet the next row); its neighbours stand in for
+// it. The median is taken over the node and the kNodeWindow nodes on each side, as the first row
+// widens and narrows along a graded front: towards an ellipse's ends of the major axis on a coarse
+// mesh it is nearly twice as deep as over the front's middle, and the nodes there, read well, were
+// dropped against the median over the whole front.
+constexpr float kNodeDistanceFactor = 1.8f;
+constexpr int kNodeWindow = 2;
+
+bool
+node_samples(OdcObject self, int frt, Edge *frt_edge, NodeSamples *out)
+{
+  if (!fill_mesh(self, frt, frt_edge, true))
+    return false;
+  const SifResp &r = part_of(self)->sif_resp[frt];
+  // A closed front's walk ends on the node it started from: that node is kept once.
+  out->closed = r.n_sdv > 1 && dist(r.pt_list[0], r.pt_list[r.n_sdv]) == 0.0f;
+  std::vector<int> read;
+  for (int i = 0; i < (out->closed ? r.n_sdv : r.n_sdv + 1); i++)
+    if (!failed_k(r.ki[i]) && r.cd_dist[i] > 0.0f)
+      read.push_back(i);
+  const int n = static_cast<int>(read.size());
+  if (n < 2)
+    return false;
+  std::vector<float> d;
+  for (int j = 0; j < n; j++) {
+    d.clear();
+    for (int o = -kNodeWindow; o <= kNodeWindow; o++) {
+      int at = j + o;
+      if (out->closed)
+        at = (at % n + n) % n;
+      else if (at < 0 || at >= n)
+        continue;
+      d.push_back(r.cd_dist[read[static_cast<size_t>(at)]]);
+    }
+    std::nth_element(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(d.size() / 2), d.end());
+    const float median = d[d.size() / 2];
+    const int i = read[static_cast<size_t>(j)];
+    if (!(r.cd_dist[i] <= kNodeDistanceFactor * median))
+      continue;
+    out->pts.push_back(r.pt_list[i]);
+    out->cd_points.push_back(r.cd_points[i]);
+    out->cd_disp.push_back(r.cd_disp[i]);
+    out->cd_dist.push_back(r.cd_dist[i]);
+    out->k[0].push_back(r.ki[i]);
+    out->k[1].push_back(r.kii[i]);
+    out->k[2].push_back(r.kiii[i]);
+  }
+  return out->pts.size() >= 2;
+}
+
+template <typename T>
+T
+lerp(const T &a, const T &b, float t)
+{
+  return a + t * (b - a);
+}
+
+GeoPoint
+lerp(const GeoPoint &a, const GeoPoint &b, float t)
+{
+  return add(a, scale(sub(b, a), t));
+}
+
+LocPoint
+lerp(const LocPoint &a, const LocPoint &b, float t)
+{
+  return {lerp(a.u, b.u, t), lerp(a.v, b.v, t), lerp(a.w, b.w, t)};
+}
+
+// Each point of the geometric front takes the factors (and the sample) interpolated along the
+// mesh's front between the two nodes it lies between, sampled there before the points. Behind a
+// curved front the inner side of the first row of elements is a chord between its nodes, while the
+// elements' mid-side nodes on the front lie on the curve: between the nodes the row is deeper than
+// at them by the chord's rise, and along an element's middle its quarter points no longer give the
+// opening the square root of the distance. On a penny cut into sixteen, the factors read between
+// the nodes were up to 1.8 % below those at the nodes, where the opening is read across the element
+// sides that carry the quarter points.
+void
+from_node_samples(SifResp &r, const NodeSamples &s)
+{
+  const size_t n_seg = s.closed ? s.pts.size() : s.pts.size() - 1;
+  for (int i = 0; i <= r.n_sdv; i++) {
+    const GeoPoint q = r.pt_list[i];
+    float best = 0.0f, at = 0.0f;
+    size_t seg = s.pts.size();
+    for (size_t j = 0; j < n_seg; j++) {
+      const size_t j1 = (j + 1) % s.pts.size();
+      const GeoPoint d = sub(s.pts[j1], s.pts[j]);
+      const float l2 = dot(d, d);
+      const float t = l2 > 0.0f ? std::clamp(dot(sub(q, s.pts[j]), d) / l2, 0.0f, 1.0f) : 0.0f;
+      const float off = dist(lerp(s.pts[j], s.pts[j1], t), q);
+      if (seg == s.pts.size() || off < best) {
+        best = off;
+        at = t;
+        seg = j;
+      }
+    }
+    if (seg == s.pts.size())
+      return;
+    const size_t seg1 = (seg + 1) % s.pts.size();
+    float *k[3] = {r.ki, r.kii, r.kiii};
+    for (int m = 0; m < 3; m++)
+      k[m][i] = lerp(s.k[m][seg], s.k[m][seg1], at);
+    r.cd_points[i] = lerp(s.cd_points[seg], s.cd_points[seg1], at);
+    r.cd_disp[i] = lerp(s.cd_disp[seg], s.cd_disp[seg1], at);
+    r.cd_dist[i] = lerp(s.cd_dist[seg], s.cd_dist[seg1], at);
+  }
+}
+
 } // namespace
 
 int
@@ -628,10 +748,15 @@ ComputeSifs(OdcObject obj, OdcMsg msg, Edge *edge, int frt)
     }
   }
   if (fall_back) {
+    NodeSamples nodes;
+    const bool at_nodes =
+        p->num_verts != 0 && p->num_edges != 0 && node_samples(obj, frt, edge, &nodes);
     if (!FillSifsAtGeomPts(obj, msg, frt, e, 0, 0, 0, 0)) {
       utl_echo_printf("ThreeDCrk:ComputeSifs -> Error computing sif's.\n");
       return 0;
     }
+    if (at_nodes)
+      from_node_samples(p->sif_resp[frt], nodes);
     if (opt.pt_opt != 0)
       utl_echo_printf("ThreeDCrk:ComputeSifs -> sif's computed at geometry points.\n");
   }
