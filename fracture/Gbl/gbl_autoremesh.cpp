@@ -51,22 +51,6 @@ a(const void *p)
   return reinterpret_cast<Sas_arg>(p);
 }
 
-template <class T>
-std::vector<T *>
-level_ring(M_sub_type level, Desc_type kind)
-{
-  red_setmodel(level);
-  std::vector<T *> out;
-  T *first = reinterpret_cast<T *>(red_g_b(FIRST, kind));
-  for (T *x = first; x;) {
-    out.push_back(x);
-    x = reinterpret_cast<T *>(red_g_b(NEXT, kind));
-    if (x == first)
-      break;
-  }
-  return out;
-}
-
 std::vector<OdcObject>
 solid_cracks()
 {
@@ -327,7 +311,7 @@ void
 grade_tip_edges()
 {
   std::vector<Edge *> tips;
-  for (Edge *e : level_ring<Edge>(SRG_MODEL, EDGE)) {
+  for (Edge *e : red_level_ring<Edge>(SRG_MODEL, EDGE)) {
     if (sas_GetDCedge(e) != eNot)
       continue;
     Vertex *v0, *v1;
@@ -359,7 +343,7 @@ int
 gbl_auto_ChkFREEFace(void)
 {
   KeepLevel keep;
-  for (Face *f : level_ring<Face>(MSH_MODEL, FACE)) {
+  for (Face *f : red_level_ring<Face>(MSH_MODEL, FACE)) {
     Mesh_f_type t{};
     red_chk_bemface(f, &t);
     if (int(t) == 0)
@@ -379,7 +363,7 @@ gbl_auto_SdvMeshAdj(int surf_size)
     OdcObject crk;
   };
   std::vector<Mouth> mouths;
-  for (Edge *e : level_ring<Edge>(SRG_MODEL, EDGE)) {
+  for (Edge *e : red_level_ring<Edge>(SRG_MODEL, EDGE)) {
     if (sas_GetDCedge(e) != eOpenBdry)
       continue;
     Edge *g = geo_parent_edge(e);
@@ -488,7 +472,7 @@ gbl_auto_Remesh_TUL(int num_pts, int all_tris, float *surf_trans, float *surf_bd
     gblSetMeshSpace(1);
     set_params(*surf_trans, *surf_bdry);
     std::vector<Face *> crack_faces;
-    for (Face *f : level_ring<Face>(SRG_MODEL, FACE))
+    for (Face *f : red_level_ring<Face>(SRG_MODEL, FACE))
       if (sas_GetDSface(f) == sMain)
         crack_faces.push_back(f);
     for (Face *f : crack_faces) {
@@ -592,7 +576,7 @@ gbl_auto_Remesh_FEM(int *chop,
     {
       KeepLevel keep;
       std::vector<std::pair<Edge *, float>> taken;
-      for (Edge *e : level_ring<Edge>(SRG_MODEL, EDGE)) {
+      for (Edge *e : red_level_ring<Edge>(SRG_MODEL, EDGE)) {
         if (sas_GetDSedge(e) != sMain)
           continue;
         Edge *g = geo_parent_edge(e);
@@ -615,7 +599,7 @@ gbl_auto_Remesh_FEM(int *chop,
           subdivide(e, n, 1.0f, 1);
       }
       std::vector<Edge *> near;
-      for (Edge *e : level_ring<Edge>(SRG_MODEL, EDGE)) {
+      for (Edge *e : red_level_ring<Edge>(SRG_MODEL, EDGE)) {
         Edge *g = geo_parent_edge(e);
         if (!g || template_edge(g) || sas_EdgeIsPartOfCrk(e) != 0)
           continue;
@@ -646,7 +630,7 @@ gbl_auto_Remesh_FEM(int *chop,
     for (OdcObject crk : cracks) {
       KeepLevel keep;
       std::vector<Face *> srg;
-      for (Face *m : level_ring<Face>(MSH_MODEL, FACE)) {
+      for (Face *m : red_level_ring<Face>(MSH_MODEL, FACE)) {
         if (sas_FaceIsPartOfCrkObj(m, crk) == 0 || sas_GetDSface(m) != sMain || !m->a_ptr)
           continue;
         Face *sdv = reinterpret_cast<Face *>(sas_msh_face(GET_M_V_PTR, a(m->a_ptr), 0, 0, 0));
@@ -738,7 +722,7 @@ gbl_auto_InitMesh(void)
   subdivide_listed(listed, true);
   grade_tip_edges();
   std::vector<Edge *> others;
-  for (Face *f : level_ring<Face>(SRG_MODEL, FACE)) {
+  for (Face *f : red_level_ring<Face>(SRG_MODEL, FACE)) {
     Face *g = geo_parent_face(f);
     if (!g || retained(g) || sas_FaceIsPartOfCrk(g) != 0)
       continue;

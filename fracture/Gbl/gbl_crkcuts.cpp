@@ -46,23 +46,6 @@ recorded(const GblCrkCuts *before, const GeoPoint &p, const GeoPoint &q)
   return nullptr;
 }
 
-template <class F>
-void
-each_srg_edge(F f)
-{
-  red_setmodel(SRG_MODEL);
-  std::vector<Edge *> all;
-  Edge *first = reinterpret_cast<Edge *>(red_g_b(FIRST, EDGE));
-  for (Edge *e = first; e;) {
-    all.push_back(e);
-    e = reinterpret_cast<Edge *>(red_g_b(NEXT, EDGE));
-    if (e == first)
-      break;
-  }
-  for (Edge *e : all)
-    f(e);
-}
-
 // A vertex on a crack front or where a crack meets the model surface.
 bool
 at_tip(Vertex *v)
@@ -174,9 +157,9 @@ gbl_crk_record_cuts(GblCrkCuts *out)
 {
   out->cuts.clear();
   GblKeepLevel keep;
-  each_srg_edge([&](Edge *e) {
+  for (Edge *e : red_level_ring<Edge>(SRG_MODEL, EDGE)) {
     if (!e->a_ptr)
-      return;
+      continue;
     const auto a = reinterpret_cast<Sas_arg>(e->a_ptr);
     Vertex *v0 = nullptr, *v1 = nullptr;
     red_g_ve(e, &v0, &v1);
@@ -188,7 +171,7 @@ gbl_crk_record_cuts(GblCrkCuts *out)
                 int(reinterpret_cast<intptr_t>(sas_srg_edge(TST_MINSUBDV_SE, a, 0, 0, 0))),
                 at_tip(v0) || at_tip(v1)};
     out->cuts.push_back(c);
-  });
+  }
 }
 
 void
@@ -196,19 +179,19 @@ gbl_crk_restore_cuts(const GblCrkCuts *before)
 {
   GblKeepLevel keep;
   std::vector<std::pair<Edge *, const GblCrkCut *>> again;
-  each_srg_edge([&](Edge *e) {
+  for (Edge *e : red_level_ring<Edge>(SRG_MODEL, EDGE)) {
     if (!e->a_ptr || sas_GetDSedge(e) == sOther)
-      return;
+      continue;
     const auto a = reinterpret_cast<Sas_arg>(e->a_ptr);
     if (int(reinterpret_cast<intptr_t>(sas_srg_edge(TST_MINSUBDV_SE, a, 0, 0, 0))) != 1)
-      return;
+      continue;
     Vertex *v0 = nullptr, *v1 = nullptr;
     red_g_ve(e, &v0, &v1);
     const GblCrkCut *c = recorded(before, xyz_of(v0), xyz_of(v1));
     const int n = int(reinterpret_cast<intptr_t>(sas_srg_edge(GET_NSEG_SE, a, 0, 0, 0)));
     if (c && !c->at_tip && (c->minsubdv != 1 || c->n != n))
       again.push_back({e, c});
-  });
+  }
   cut_again(again);
 }
 
@@ -217,17 +200,17 @@ gbl_crk_cut_grown_strip(const GblCrkCuts *before, OdcObject crk, float first_row
 {
   GblKeepLevel keep;
   std::vector<std::pair<Edge *, const GblCrkCut *>> again;
-  each_srg_edge([&](Edge *e) {
+  for (Edge *e : red_level_ring<Edge>(SRG_MODEL, EDGE)) {
     if (!e->a_ptr || sas_GetDSedge(e) == sOther || !at_least_cut(e))
-      return;
+      continue;
     Vertex *v0 = nullptr, *v1 = nullptr;
     red_g_ve(e, &v0, &v1);
     if (at_tip(v0) || at_tip(v1))
-      return;
+      continue;
     const GblCrkCut *c = recorded(before, xyz_of(v0), xyz_of(v1));
     if (c && c->at_tip && (c->minsubdv != 1 || c->n != segments(e)))
       again.push_back({e, c});
-  });
+  }
   cut_again(again);
   const std::vector<Face *> faces = main_faces(crk);
   for (Face *f : faces) {

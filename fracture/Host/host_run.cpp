@@ -361,21 +361,6 @@ loop_edges(Face *f)
   return out;
 }
 
-std::vector<Face *>
-srg_faces()
-{
-  red_setmodel(SRG_MODEL);
-  std::vector<Face *> faces;
-  Face *first = reinterpret_cast<Face *>(red_g_b(FIRST, FACE));
-  for (Face *f = first; f;) {
-    faces.push_back(f);
-    f = reinterpret_cast<Face *>(red_g_b(NEXT, FACE));
-    if (f == first)
-      break;
-  }
-  return faces;
-}
-
 // The job's size that an edge's subdivision follows, for messages.
 struct SizeUsed {
   const char *name;
@@ -694,7 +679,7 @@ SidePairs
 match_four_sided_faces(std::vector<EdgeCut> &cuts, double crack_size, double front_size)
 {
   SidePairs side_pairs;
-  for (Face *f : srg_faces()) {
+  for (Face *f : red_level_ring<Face>(SRG_MODEL, FACE)) {
     if (!meshed_crack_face(f))
       continue;
     const std::vector<Edge *> loop = loop_edges(f);
@@ -731,7 +716,7 @@ void
 cut_free_fronts(std::vector<EdgeCut> &cuts, double front_size)
 {
   std::vector<const EdgeCut *> mapped;
-  for (Face *f : srg_faces()) {
+  for (Face *f : red_level_ring<Face>(SRG_MODEL, FACE)) {
     if (!meshed_crack_face(f))
       continue;
     const std::vector<Edge *> loop = loop_edges(f);
@@ -891,7 +876,7 @@ std::vector<FreeFace>
 free_crack_faces(std::vector<EdgeCut> &cuts)
 {
   std::vector<FreeFace> free_faces;
-  for (Face *f : srg_faces()) {
+  for (Face *f : red_level_ring<Face>(SRG_MODEL, FACE)) {
     if (!meshed_crack_face(f))
       continue;
     const std::vector<Edge *> loop = loop_edges(f);
@@ -915,7 +900,7 @@ int
 crack_faces_holding(std::vector<EdgeCut> &cuts, const EdgeCut *c)
 {
   int n = 0;
-  for (Face *f : srg_faces()) {
+  for (Face *f : red_level_ring<Face>(SRG_MODEL, FACE)) {
     if (!meshed_crack_face(f))
       continue;
     for (Edge *e : loop_edges(f))
@@ -961,7 +946,7 @@ double
 face_node_estimate(const std::vector<EdgeCut> &cuts)
 {
   double nodes = 0;
-  for (Face *f : srg_faces()) {
+  for (Face *f : red_level_ring<Face>(SRG_MODEL, FACE)) {
     red_setmodel(SRG_MODEL);
     if (!f->a_ptr || sas_GetDSface(f) == sOther)
       continue;
@@ -1056,7 +1041,7 @@ subdivide_edges(const HostJob *job, int layers, SizeUsed *failed, double *face_n
 void
 mesh_crack_faces()
 {
-  for (Face *f : srg_faces()) {
+  for (Face *f : red_level_ring<Face>(SRG_MODEL, FACE)) {
     red_setmodel(SRG_MODEL);
     if (!f->a_ptr || !sas_FaceIsPartOfCrk(f) || sas_GetDSface(f) == sOther)
       continue;

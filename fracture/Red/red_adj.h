@@ -128,4 +128,21 @@ std::vector<Edge *> red_face_edges(Face *f);
 std::vector<Vertex *> red_face_vertices(Face *f);
 std::vector<Edge *> red_vertex_edges(Vertex *v);
 
+/// Every entity of one kind on a level, in ring order; the level becomes the current one.
+template <class T>
+std::vector<T *>
+red_level_ring(M_sub_type level, Desc_type kind)
+{
+  red_setmodel(level);
+  std::vector<T *> out;
+  T *first = reinterpret_cast<T *>(red_g_b(FIRST, kind));
+  for (T *x = first; x;) {
+    out.push_back(x);
+    x = reinterpret_cast<T *>(red_g_b(NEXT, kind));
+    if (x == first)
+      break;
+  }
+  return out;
+}
+
 #endif

@@ -247,38 +247,38 @@ red_g_fefirst(Edge *e, Vertex *tail_v, Face **f_first)
     say(kTailOff);
 }
 
+namespace {
+
+// A list form's entities as a vector: count, fill, and drop the null entries of a short fill.
+template <class T, class X>
+std::vector<T *>
+as_vector(X *x, void (*count)(X *, int *), void (*fill)(X *, T **, int))
+{
+  int n = 0;
+  count(x, &n);
+  std::vector<T *> out(static_cast<size_t>(n > 0 ? n : 0), nullptr);
+  if (n > 0)
+    fill(x, out.data(), n);
+  std::erase(out, nullptr);
+  return out;
+}
+
+} // namespace
+
 std::vector<Edge *>
 red_face_edges(Face *f)
 {
-  int n = 0;
-  red_g_nef(f, &n);
-  std::vector<Edge *> out(static_cast<size_t>(n > 0 ? n : 0), nullptr);
-  if (n > 0)
-    red_g_eflist(f, out.data(), n);
-  std::erase(out, nullptr);
-  return out;
+  return as_vector(f, red_g_nef, red_g_eflist);
 }
 
 std::vector<Vertex *>
 red_face_vertices(Face *f)
 {
-  int n = 0;
-  red_g_nvf(f, &n);
-  std::vector<Vertex *> out(static_cast<size_t>(n > 0 ? n : 0), nullptr);
-  if (n > 0)
-    red_g_vflist(f, out.data(), n);
-  std::erase(out, nullptr);
-  return out;
+  return as_vector(f, red_g_nvf, red_g_vflist);
 }
 
 std::vector<Edge *>
 red_vertex_edges(Vertex *v)
 {
-  int n = 0;
-  red_g_nev(v, &n);
-  std::vector<Edge *> out(static_cast<size_t>(n > 0 ? n : 0), nullptr);
-  if (n > 0)
-    red_g_evlist(v, out.data(), n);
-  std::erase(out, nullptr);
-  return out;
+  return as_vector(v, red_g_nev, red_g_evlist);
 }
