@@ -11,6 +11,7 @@
 #include "Gbl/gbl_auto_int.h"
 #include "Gbl/gbl_crk_int.h"
 #include "Gbl/gbl_crkfrtreg.h"
+#include "Gbl/gbl_int.h"
 #include "Gbl/gbl_map.h"
 #include "Gbl/gbl_meshparams.h"
 #include "Gbl/gbl_msh.h"
@@ -65,23 +66,6 @@ solid_cracks()
     if (t >= 1 && t <= 3)
       out.push_back(crk);
   }
-  return out;
-}
-
-std::vector<Face *>
-main_faces(OdcObject crk, Hchy_level level)
-{
-  lstHandle lst = nullptr;
-  lstINIT(&lst, sizeof(Face *));
-  FillMainFaceLST(crk, level, lst);
-  std::vector<Face *> out;
-  for (lstPos p = lstFIRST(lst); p && p != lstEND(lst); p = lstNEXT(lst, p)) {
-    lstPtr d = nullptr;
-    lstRETRIEVE(lst, p, &d);
-    if (d && *reinterpret_cast<Face **>(d))
-      out.push_back(*reinterpret_cast<Face **>(d));
-  }
-  lstFREE(&lst);
   return out;
 }
 
@@ -442,7 +426,7 @@ gbl_auto_Remesh_TUL(int num_pts, int all_tris, float *surf_trans, float *surf_bd
     send(crk, "getFrontRegion", arg(&flag), arg(&radius));
     if (!(radius > 0))
       radius = 0;
-    const std::vector<Face *> faces = main_faces(crk, SRG);
+    const std::vector<Face *> faces = gbl_crk_main_faces(crk, SRG);
     const int n = front_elements(crk, num_pts, nc, 24);
     float w = front_length(crk) / float(n);
     if (radius < w)
@@ -459,7 +443,7 @@ gbl_auto_Remesh_TUL(int num_pts, int all_tris, float *surf_trans, float *surf_bd
   for (OdcObject crk : cracks) {
     const int n = front_elements(crk, num_pts, nc, 4);
     const float target = front_length(crk) / float(n + 1);
-    for (Face *f : main_faces(crk, SRG))
+    for (Face *f : gbl_crk_main_faces(crk, SRG))
       listed.push_back({f, 0, target});
   }
   red_setmodel(SRG_MODEL);
@@ -715,7 +699,7 @@ gbl_auto_InitMesh(void)
   std::vector<ListedFace> listed;
   for (OdcObject crk : solid_cracks()) {
     const float target = front_length(crk) / 25.0f;
-    for (Face *f : main_faces(crk, SRG))
+    for (Face *f : gbl_crk_main_faces(crk, SRG))
       listed.push_back({f, 0, target});
   }
   red_setmodel(SRG_MODEL);

@@ -109,18 +109,7 @@ std::vector<Face *>
 main_faces(OdcObject crk)
 {
   red_setmodel(SRG_MODEL);
-  std::vector<Face *> out;
-  lstHandle lst = nullptr;
-  lstINIT(&lst, sizeof(Face *));
-  FillMainFaceLST(crk, SRG, lst);
-  for (lstPos p = lstFIRST(lst); p && p != lstEND(lst); p = lstNEXT(lst, p)) {
-    lstPtr d = nullptr;
-    lstRETRIEVE(lst, p, &d);
-    if (d && *reinterpret_cast<Face **>(d))
-      out.push_back(*reinterpret_cast<Face **>(d));
-  }
-  lstFREE(&lst);
-  return out;
+  return gbl_crk_main_faces(crk, SRG);
 }
 
 } // namespace
@@ -260,4 +249,21 @@ gbl_crk_cut_grown_strip(const GblCrkCuts *before, OdcObject crk, float first_row
         red_sdv_ve(e, n, &one, 0);
       }
   }
+}
+
+std::vector<Face *>
+gbl_crk_main_faces(OdcObject crk, Hchy_level level)
+{
+  lstHandle lst = nullptr;
+  lstINIT(&lst, sizeof(Face *));
+  FillMainFaceLST(crk, level, lst);
+  std::vector<Face *> out;
+  for (lstPos p = lstFIRST(lst); p && p != lstEND(lst); p = lstNEXT(lst, p)) {
+    lstPtr d = nullptr;
+    lstRETRIEVE(lst, p, &d);
+    if (d && *reinterpret_cast<Face **>(d))
+      out.push_back(*reinterpret_cast<Face **>(d));
+  }
+  lstFREE(&lst);
+  return out;
 }

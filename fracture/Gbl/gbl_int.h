@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 /// Selections of the group and cohesive-surface pages (-1 when none is selected); kept with the
 /// program state because every reset clears them.
@@ -164,5 +165,8 @@ int gbl_crk_dump_sifs(FILE *fp, DgbCrkOpt *opt);
 
 /// Names the front whose fit the crack page's fit dialog shows.
 void gbl_crk_show_set(OdcObject crk, Edge *edge);
+
+/// The main-side faces of a crack on a level (empty for none).
+std::vector<Face *> gbl_crk_main_faces(OdcObject crk, Hchy_level level);
 
 #endif
