@@ -23,7 +23,13 @@ fi
 # The benchmarks are compiled with the rest, so that they keep building; they are not run here.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFR_SANITIZE=ON \
   -DFR_TESTS=ON -DFR_WERROR=ON -DFR_BENCH=ON "${launcher[@]}" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+# Only the product libraries are built with -Werror; a warning anywhere else (programs, tests,
+# benchmarks) fails the run here, after the build, so that the build log stays free of them.
+cmake --build "$build" -j "$(nproc)" 2>&1 | tee "$build/build.log"
+if grep -n 'warning:' "$build/build.log"; then
+  echo "test.sh: the build printed the compiler warnings above" >&2
+  exit 1
+fi
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -401,8 +401,9 @@ TEST_F(E2eProp, SurfaceCrackFollowsNewmanRajuOverFiveSteps)
     const double a = pts[deepest].y;
     // The equation holds for a / c up to 1; the surface grows faster than the depth here.
     ASSERT_LE(a, c);
-    if (n > 1)
+    if (n > 1) {
       EXPECT_NEAR(a - a_before, predicted_da, 0.1 * predicted_da);
+    }
     double worst = 0, kmax = 0;
     int checked = 0;
     for (const Point &p : pts) {

@@ -143,10 +143,12 @@ TEST(ColPointsFile, ReadsUntilTheFirstLineWithoutThreeNumbers)
     EXPECT_EQ(n, c.count) << c.what;
     EXPECT_EQ(pts == nullptr, c.count == 0) << c.what;
     EXPECT_EQ(has("Error reading points from the file"), c.caution) << c.what;
-    if (c.caution)
+    if (c.caution) {
       EXPECT_EQ(heard.back(), "1 Error reading points from the file") << "a caution";
-    if (n > 0)
+    }
+    if (n > 0) {
       EXPECT_FLOAT_EQ(pts[n - 1].z, c.last_z) << c.what;
+    }
     if (pts)
       utl_free(pts);
   }

@@ -77,8 +77,9 @@ TEST(FtgMatFile, ValueStandsAfterAnEarlyColonOrFromTheEleventhCharacter)
   for (const Case &c : cases) {
     float v = -1.0f;
     EXPECT_EQ(ftg_user_mat_line_value(c.line, &v), c.ok) << c.line;
-    if (c.ok)
+    if (c.ok) {
       EXPECT_EQ(v, c.value) << c.line;
+    }
   }
 }
 

@@ -314,9 +314,10 @@ TEST(FtgRatePlot, CurvesOfADatabaseMaterial)
         EXPECT_LT(cy[i], hi);
       }
     }
-    if (R_cl == 0.0)
+    if (R_cl == 0.0) {
       for (int i = 0; i < 101; i++)
         EXPECT_TRUE(x[i] == x[101 + i] && y[i] == y[101 + i]) << i;
+    }
   }
   EXPECT_EQ(ftg_dadn_curves(nullptr, 0, 0.25, nullptr, nullptr, nullptr), 0);
   EXPECT_STREQ(ftg_dadn_label(3, 0), "Stress Intensity Factor Range (MPa*sqrt(m))");

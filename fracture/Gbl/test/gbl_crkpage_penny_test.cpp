@@ -379,8 +379,9 @@ TEST_F(GblCrkPenny, SifsFilesAndGrowthOnTheSolvedPenny)
   EXPECT_GT(kept, 0);
   EXPECT_GT(left_front, 0);
   for (const GblCrkCut &c : after.cuts)
-    if (flat(c) && c.at_tip)
+    if (flat(c) && c.at_tip) {
       EXPECT_GT(c.n, 1) << c.a.x << " " << c.a.y << " to " << c.b.x << " " << c.b.y;
+    }
   int cracks = 0;
   const int fronts = fronts_in_table(&cracks);
   EXPECT_EQ(cracks, 1);

@@ -143,8 +143,9 @@ TEST(GblFemHash, EveryFamilyAnswersAsAnOrderedMap)
         fref.emplace(sorted, want);
       }
       ASSERT_TRUE(std::equal(sorted.begin(), sorted.end(), arr));
-      if (nvt == 3)
+      if (nvt == 3) {
         ASSERT_EQ(arr[3], -7);
+      }
     }
     // face-parent family
     {

@@ -190,8 +190,9 @@ TEST_F(GblMesh, PickedEdgesAreSubdividedByTheirRequests)
   for (size_t i = 0; i < std::size(cases); i++) {
     SCOPED_TRACE(i);
     EXPECT_EQ(nseg(edges[i]), cases[i].segments);
-    if (cases[i].req.sdv_opt == 0)
+    if (cases[i].req.sdv_opt == 0) {
       EXPECT_EQ(reqs[i].n_seg, cases[i].stored);
+    }
   }
 }
 

@@ -256,8 +256,9 @@ TEST_F(GblMeshPages, NonTriangleFacesAreHighlightedWithoutAMessageWhenThereAreNo
     gbl_vldrcurr(SET_HCHY_LEVEL, SDM, 0);
     const int count = gbl_msh3d_nontri_faces();
     EXPECT_EQ(count > 0, c.found);
-    if (c.found)
+    if (c.found) {
       EXPECT_EQ(count, 6 * 4) << "every quadrilateral of the six faces";
+    }
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(host_display.live_finish, c.found ? 1 : 0);
     EXPECT_EQ(host_display.live_segments, segments + (c.found ? 1 : 0));

@@ -89,8 +89,9 @@ protected:
       picks.push_back(m);
     }
     gblPtCollection some = {int(picks.size()), picks.data()};
-    if (!picks.empty())
+    if (!picks.empty()) {
       ASSERT_EQ(gbl_msh_bimap(&some), 1);
+    }
   }
   static void move_to(Vertex *v, float x, float y, float z)
   {

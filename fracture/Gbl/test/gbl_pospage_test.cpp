@@ -318,17 +318,16 @@ TEST_F(GblPosPage, NodalAverageAtAPickedVertex)
   testing::internal::CaptureStdout();
   EXPECT_EQ(gbl_pos_NodalAvg(&vt), 0);
   const std::string out = testing::internal::GetCapturedStdout();
-  char expected[160];
-  std::snprintf(expected, sizeof expected,
-                "\nMesh Node smoothed response data   (Node Number: %d)\n"
-                "   X................: +1.00000e+00\n"
-                "   Y................: +1.00000e+00\n"
-                "   Z................: +0.00000e+00\n"
-                "DISPL_X..........: +4.00000e+00\n"
-                "DISPL_Y..........: +5.00000e+00\n"
-                "DISPL_Z..........: +6.00000e+00\n",
-                nd);
-  EXPECT_EQ(out.substr(0, std::string(expected).size()), expected);
+  const std::string expected =
+      "\nMesh Node smoothed response data   (Node Number: " + std::to_string(nd) +
+      ")\n"
+      "   X................: +1.00000e+00\n"
+      "   Y................: +1.00000e+00\n"
+      "   Z................: +0.00000e+00\n"
+      "DISPL_X..........: +4.00000e+00\n"
+      "DISPL_Y..........: +5.00000e+00\n"
+      "DISPL_Z..........: +6.00000e+00\n";
+  EXPECT_EQ(out.substr(0, expected.size()), expected);
   gbl_vldrcurr(CLR_AIT_VALID, 0, 0);
   testing::internal::CaptureStdout();
   gbl_pos_NodalAvg(&vt);

@@ -207,8 +207,9 @@ TEST_F(GblSrgPage, PointsBecomeSubregionVerticesByWhatTheyLieNear)
     clear_messages();
     Map_pnt p = on(nullptr, c.x, c.y, 0);
     ASSERT_EQ(gbl_add_sv(&p), 1) << messages();
-    if (c.told)
+    if (c.told) {
       EXPECT_TRUE(said(c.told)) << messages();
+    }
     EXPECT_FALSE(said("NOT_HOMOGFACES")) << messages();
     all_sound("vertex");
     vertices += c.vertices;

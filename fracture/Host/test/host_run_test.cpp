@@ -30,7 +30,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
-#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -50,6 +49,15 @@ tension_job(const std::string &more)
          "bc face 0.5 0.5 0 t=0 t=0 u=0\n"
          "bc face 1 0.5 0.5 t=1000 t=0 t=0\n" +
          more;
+}
+
+// The same job with another mesh size.
+std::string
+tension_job_sized(const std::string &size)
+{
+  std::string job = tension_job("");
+  const std::string key = "mesh_size 0.5";
+  return job.replace(job.find(key), key.size(), "mesh_size " + size);
 }
 
 std::string
@@ -481,9 +489,8 @@ TEST_F(HostRun, RefusalsGiveTheirStageStatusAndWriteNothingLater)
        "mapped "
        "into rows along the front, the first row is the crack-tip template's\n",
        after_deck},
-      {"system larger than the memory",
-       std::regex_replace(tension_job(""), std::regex("mesh_size 0.5"), "mesh_size 0.001"),
-       cube_file(), Real, HostExitMesh, " equations: its system needs ", all},
+      {"system larger than the memory", tension_job_sized("0.001"), cube_file(), Real, HostExitMesh,
+       " equations: its system needs ", all},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

@@ -234,8 +234,9 @@ TEST_F(ZarModels, FailedReadsKeepTheCurrentModelAndTheNextIndex)
     const std::string out = echo_of([&] { got = ZarReadModelHelp(c.name.c_str(), c.mode); });
     EXPECT_EQ(got, -1) << c.name;
     EXPECT_NE(out.find(c.out), std::string::npos) << c.name << ": " << out;
-    if (!c.hook.empty())
+    if (!c.hook.empty()) {
       EXPECT_EQ(hook_lines, std::vector<std::string>{c.hook});
+    }
     EXPECT_EQ(focus_model, first) << c.name;
     EXPECT_EQ(num_mods, 1) << c.name;
   }

@@ -179,14 +179,6 @@ point_at(int index, GeoCoord at)
   return found;
 }
 
-GeoCoord
-location(OdcObject point)
-{
-  GeoCoord p{};
-  msg(point, "location", P(&p));
-  return p;
-}
-
 TEST_F(ZarRed, FourCornersReplaceTheNinePatchesInsideThemByOne)
 {
   const int m = new_model_in_focus();

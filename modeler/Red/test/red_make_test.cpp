@@ -243,8 +243,9 @@ TEST_P(RedMakeLast, OnlyTheLastFaceIsTestedForARegion)
     ASSERT_EQ(red_m_f(static_cast<int>(el.size()), el.data(), fl.data(), fo.data(), eo.data(),
                       UNSPECIFIED, &f, &l, &r, &s, last),
               1);
-    if (k + 1 < faces.size())
+    if (k + 1 < faces.size()) {
       EXPECT_EQ(r, nullptr) << "face " << k;
+    }
     made = r;
     made_s = s;
     kCheck("face");
@@ -298,8 +299,9 @@ TEST_P(RedMakeKill, KillingAFaceBetweenTwoShellsLosesNoWireEdgeUse)
   Vertex *v = nullptr;
   ASSERT_EQ(red_m_ev(fx.v[4], s2->sr_ptr, &e, &v), 1);
   ASSERT_EQ(red_m_ev(fx.v[6], s2->sr_ptr, &e, &v), 1);
-  if (first_has_wires)
+  if (first_has_wires) {
     ASSERT_EQ(red_m_ev(fx.v[5], s1->sr_ptr, &e, &v), 1);
+  }
   kCheck("wires");
   ASSERT_EQ(count_wires(s2), 4);
   ASSERT_EQ(count_wires(s1), first_has_wires ? 2 : 0);

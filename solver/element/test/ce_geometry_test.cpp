@@ -507,9 +507,10 @@ TEST_F(CeGeometryTest, QuarterPointNodesTakeTheLimitingNormalQuietly)
           last = diff;
         }
         EXPECT_LT(last, 1e-4) << where;
-        if (lift == 0.0) // flat: the plane's normal
+        if (lift == 0.0) { // flat: the plane's normal
           for (int i = 0; i < 3; i++)
             EXPECT_NEAR(normal[i], pn[i] / std::sqrt(dot(pn, pn)), 1e-14) << where;
+        }
         // The frame: e3 the limiting normal, orthonormal and right-handed.
         for (int i = 0; i < 3; i++)
           EXPECT_NEAR(frame[6 + i], normal[i], 1e-14) << where;
