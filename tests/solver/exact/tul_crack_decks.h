@@ -348,7 +348,8 @@ through_deck(bool quadratic)
 // one triangle stands on the front side with quarter points on its two sides leaving it, the
 // other has one corner on the front. The diagonal runs from the front corner at the smaller
 // angle to the inner corner at the larger, and its mid-side node, the only new node, sits at
-// its quarter point next to the front; so every start gives the same nodes and numbering.
+// its quarter point next to the front; so every start gives the same nodes and numbering. The
+// inner side's mid-side node moves onto the side's chord.
 [[maybe_unused]] void
 split_front_ring(CrackDeck &d, int start)
 {
@@ -378,7 +379,9 @@ split_front_ring(CrackDeck &d, int start)
     std::sort(f.begin(), f.end(), by_angle);
     std::sort(in.begin(), in.end(), by_angle);
     const Vec xf = at(e.nodes[f[0]]), xi = at(e.nodes[in[1]]);
-    const int diagonal = mesh.node(xf + 0.25 * (xi - xf));
+    // A node of its own: on coincident crack faces the two faces' diagonals meet in space.
+    mesh.nodes.push_back(xf + 0.25 * (xi - xf));
+    const int diagonal = static_cast<int>(mesh.nodes.size());
     // The mid-side node and place of the edge between corner places a and b (-1: the diagonal).
     auto mid = [&](int a, int b) {
       for (int k = 0; k < 4; k++)
@@ -386,6 +389,14 @@ split_front_ring(CrackDeck &d, int start)
           return 4 + k;
       return -1;
     };
+    // The inner side becomes straight: on its arc the mid-side node stands off the chord by
+    // more than the corner triangle is wide across the diagonal, which would fold that
+    // triangle's map over itself (its neighbour inside shares the straight side).
+    const int inner = e.nodes[mid(in[0], in[1])];
+    mesh.nodes[inner - 1] = 0.5 * (at(e.nodes[in[0]]) + at(e.nodes[in[1]]));
+    for (auto &g : d.face)
+      if (g.upper == inner)
+        g.r = std::hypot(at(inner).x, at(inner).y);
     // Keep the element's turning sense: f1 followed by f2 in its cycle or the other way.
     const bool forward = (f[0] + 1) % 4 == f[1];
     const std::vector<std::array<int, 3>> tris =
