@@ -161,6 +161,7 @@ process_commands(const TulArgs *args)
     quadratic_front_elements();
 
   cd_check_front_elements();
+  cd_check_folded_elements();
   // Counted errors of the model stop the run before any equation is built.
   halt_if_errors();
 

@@ -4,6 +4,7 @@
 
 #include "base/tul_error.h"
 #include "element/ce_geometry.h"
+#include "element/ce_shape.h"
 #include "model/cd_domain.h"
 #include "model/ce_element.h"
 #include "model/fs_flex.h"
@@ -360,6 +361,138 @@ cd_check_front_elements(void)
                   "element %d next to a crack front (quarter points) has sides of ratio %.4g "
                   "(longest over shortest), above %g: mesh the front's neighbourhood finer",
                   e, ratio, FRONT_ELEMENT_RATIO);
+    mark_error_s(text);
+  }
+}
+
+namespace {
+
+// Element e's nodes as its set-up will place them: the mid-side nodes near a corner moved to
+// the quarter point, or with the flag off every mid-side node to the middle of its side.
+void
+element_as_solved(int e, const CeKindTable &t, double (*xyz)[3])
+{
+  const CeGeometry &g = *ce_geometry();
+  for (int k = 0; k < t.nodes; k++)
+    for (int i = 0; i < 3; i++)
+      xyz[k][i] = mesh.xyz[mesh.nodes[e][k]][i];
+  for (int side = 0; side < t.edges && t.nodes > t.edges; side++) {
+    const double *a = xyz[t.corners[side] - 1], *b = xyz[t.corners[side + 1] - 1];
+    double *m = xyz[t.midside[side] - 1];
+    double ab = 0.0, am = 0.0;
+    for (int i = 0; i < 3; i++) {
+      ab += (b[i] - a[i]) * (b[i] - a[i]);
+      am += (m[i] - a[i]) * (b[i] - a[i]);
+    }
+    const double s = ab > 0.0 ? am / ab : 0.5;
+    double f = -1.0;
+    if (!g.quarter_flag)
+      f = 0.5;
+    else if (s < g.quarter_detect)
+      f = g.quarter_place;
+    else if (s > 1.0 - g.quarter_detect)
+      f = 1.0 - g.quarter_place;
+    if (f >= 0.0)
+      for (int i = 0; i < 3; i++)
+        m[i] = (1.0 - f) * a[i] + f * b[i];
+  }
+}
+
+// The normal X_u x X_v of an element of kind table t with nodes xyz at (u, v).
+void
+map_normal(const CeKindTable &t, const double (*xyz)[3], const double uv[2], double normal[3])
+{
+  double n[8], nu[8], nv[8];
+  switch (t.nodes) {
+  case 3:
+    shape_3_lin(uv, n, nu, nv);
+    break;
+  case 4:
+    shape_4_lin(uv, n, nu, nv);
+    break;
+  case 6:
+    shape_6_qua(uv, n, nu, nv);
+    break;
+  default:
+    shape_8_qua(uv, n, nu, nv);
+    break;
+  }
+  double xu[3] = {0.0, 0.0, 0.0}, xv[3] = {0.0, 0.0, 0.0};
+  for (int k = 0; k < t.nodes; k++)
+    for (int i = 0; i < 3; i++) {
+      xu[i] += nu[k] * xyz[k][i];
+      xv[i] += nv[k] * xyz[k][i];
+    }
+  normal[0] = xu[1] * xv[2] - xu[2] * xv[1];
+  normal[1] = xu[2] * xv[0] - xu[0] * xv[2];
+  normal[2] = xu[0] * xv[1] - xu[1] * xv[0];
+}
+
+// Samples per parameter of the fold check: 21 x 21 on the square, 231 on the triangle.
+constexpr int FOLD_SAMPLES = 20;
+
+// A sample's normal folds when its part along the centroid's unit normal falls below this
+// fraction of the centroid's normal, negative. Along the front side of a quarter-point
+// quadrilateral whose sides leaving the front are not parallel the Jacobian is zero at the
+// corners and of either sign in between, a millionth of the centroid's on the crack meshes
+// of the headless run; a mid-side node that bends a side across the element turns the normal
+// back by a sizeable part of it (four tenths on a front triangle whose third side bulges
+// past the front corner's other side).
+constexpr double FOLD_FRACTION = 1e-3;
+
+// Whether the element's map folds over itself: its normal turns against the normal at the
+// centroid somewhere on a grid of samples. An element without a normal at its centroid is
+// left to the checks of degenerate elements.
+bool
+element_folds(const CeKindTable &t, const double (*xyz)[3])
+{
+  double c[3];
+  map_normal(t, xyz, t.centroid, c);
+  const double cl = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+  if (!(cl > 0.0))
+    return false;
+  const bool triangle = t.edges == 3;
+  for (int i = 0; i <= FOLD_SAMPLES; i++)
+    for (int j = 0; j <= (triangle ? FOLD_SAMPLES - i : FOLD_SAMPLES); j++) {
+      const double step = triangle ? 1.0 / FOLD_SAMPLES : 2.0 / FOLD_SAMPLES;
+      const double uv[2] = {triangle ? i * step : -1.0 + i * step,
+                            triangle ? j * step : -1.0 + j * step};
+      double n[3];
+      map_normal(t, xyz, uv, n);
+      if ((n[0] * c[0] + n[1] * c[1] + n[2] * c[2]) / cl < -FOLD_FRACTION * cl)
+        return true;
+    }
+  return false;
+}
+
+} // namespace
+
+void
+cd_check_folded_elements(void)
+{
+  for (int e = 1; e <= mesh.element_count; e++) {
+    const int n = mesh.node_counts[e];
+    if (!element_in_use(e) || n < 4)
+      continue;
+    int kind, variant, count;
+    et_unpack(mesh.type_code[e], &kind, &variant, &count);
+    const CeKindTable *t = ce_kind_table(kind);
+    if (!t || t->nodes != n)
+      continue;
+    bool valid = true;
+    for (int k = 0; k < n; k++)
+      valid = valid && valid_node(mesh.nodes[e][k]);
+    if (!valid)
+      continue;
+    double xyz[CE_MAX_NODES][3];
+    element_as_solved(e, *t, xyz);
+    if (!element_folds(*t, xyz))
+      continue;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "element %d folds over itself (its surface normal turns back inside it): "
+                  "check the order of its corners and where its mid-side nodes lie",
+                  e);
     mark_error_s(text);
   }
 }

@@ -96,6 +96,11 @@ void all_elements_linear(void);
 /// than 30 times its shortest. Run on the elements as they will be solved (after the order
 /// of the run is applied).
 void cd_check_front_elements(void);
+/// Counts an error, naming the element, for every element whose map folds over itself (its
+/// surface normal, with the mid-side nodes where the element set-up puts them, turns against
+/// the normal at its centroid somewhere inside it), as a mid-side node too far off its side
+/// or corners out of order make it. Run on the elements as they will be solved.
+void cd_check_folded_elements(void);
 /// Quadratic elements stay on the crack (faces and front, quarter points at the front), all
 /// others become linear.
 void quadratic_front_elements(void);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -599,6 +600,97 @@ TEST(CdMesh, FrontElementsOfLargeSideRatioAreRefused)
     } else {
       EXPECT_EQ(text, "");
     }
+  }
+}
+
+TEST(CdMesh, FoldedElementsAreRefused)
+{
+  // A T6 with quarter points on its two sides from corner 3 (a crack front corner), 0.26 and
+  // 0.03 long, whose third side runs on the arc r = 0.97: there its mid-side node stands off
+  // the chord by more than the triangle is wide across its long side, and the map folds; on
+  // the chord it is sound. A unit Q8 with quarter points next to side 1 (its
+  // Jacobian vanishes along that side), the same with the mid-side node of side 1 pushed past
+  // the opposite side, a front Q8 of a surface crack's mesh whose Jacobian dips a millionth of
+  // the centroid's below zero along its front side, and a quarter of a cylinder in one Q8
+  // (normals 45 degrees off the centroid's).
+  const double r = 0.97, c = std::cos(M_PI / 12), sn = std::sin(M_PI / 12);
+  const double h = std::sqrt(0.5);
+  using Nodes = std::vector<std::array<double, 3>>;
+  const struct {
+    const char *name;
+    Nodes xyz;
+    bool refused;
+  } cases[] = {
+      {"quarter-point triangle, straight third side",
+       {{r * c, r * sn, 0},
+        {r, 0, 0},
+        {1, 0, 0},
+        {0.5 * r * (1 + c), 0.5 * r * sn, 0},
+        {0.9925, 0, 0},
+        {1 + 0.25 * (r * c - 1), 0.25 * r * sn, 0}},
+       false},
+      {"quarter-point triangle, third side on the arc",
+       {{r * c, r * sn, 0},
+        {r, 0, 0},
+        {1, 0, 0},
+        {r * std::cos(M_PI / 24), r * std::sin(M_PI / 24), 0},
+        {0.9925, 0, 0},
+        {1 + 0.25 * (r * c - 1), 0.25 * r * sn, 0}},
+       true},
+      {"quarter points next to side 1",
+       {{0, 0, 0},
+        {1, 0, 0},
+        {1, 1, 0},
+        {0, 1, 0},
+        {0.5, 0, 0},
+        {1, 0.25, 0},
+        {0.5, 1, 0},
+        {0, 0.25, 0}},
+       false},
+      {"mid-side node past the opposite side",
+       {{0, 0, 0},
+        {1, 0, 0},
+        {1, 1, 0},
+        {0, 1, 0},
+        {0.5, 1.2, 0},
+        {1, 0.5, 0},
+        {0.5, 1, 0},
+        {0, 0.5, 0}},
+       true},
+      {"quarter points at a curved front, sides leaving it not parallel",
+       {{0.818637, 0.119785, 0},
+        {0.833333, 0, 0},
+        {1, 0, 0},
+        {0.995185, 0.0980171, 0},
+        {0.825985, 0.0598927, 0},
+        {0.958333, 0, 0},
+        {0.997592, 0.0490085, 0},
+        {0.951048, 0.103459, 0}},
+       false},
+      {"quarter of a cylinder",
+       {{1, 0, 0}, {0, 1, 0}, {0, 1, 1}, {1, 0, 1}, {h, h, 0}, {0, 1, 0.5}, {h, h, 1}, {1, 0, 0.5}},
+       false},
+  };
+  for (const auto &k : cases) {
+    SCOPED_TRACE(k.name);
+    captured([&] {
+      cd_clear_domain(1);
+      std::vector<int> ids;
+      for (size_t n = 0; n < k.xyz.size(); n++) {
+        add_node(static_cast<int>(n) + 1, k.xyz[n][0], k.xyz[n][1], k.xyz[n][2]);
+        ids.push_back(static_cast<int>(n) + 1);
+      }
+      cd_define_element(7, static_cast<int>(ids.size()), ids.data());
+      cd_element_regions(7, 1, 0);
+    });
+    finish();
+    const int before = error_count();
+    const std::string text = captured([] { cd_check_folded_elements(); });
+    EXPECT_EQ(error_count() - before, k.refused ? 1 : 0);
+    EXPECT_EQ(text, k.refused ? " ERROR: element 7 folds over itself (its surface normal turns "
+                                "back inside it): check the order of its corners and where its "
+                                "mid-side nodes lie\n"
+                              : "");
   }
 }
 

@@ -6,7 +6,9 @@
 //   tul_crack compare <solver> <problem> [solver words...]
 //
 // problem: penny_sym, penny_pair, through (optionally with ":noise" for coordinates perturbed
-// by a relative 1e-15; the pennies with "/<n>" for n sectors per quarter in place of 6, and with
+// by a relative 1e-15, or for a quadratic penny ":tri<k>" for the crack face's front ring in
+// 6-node triangles listed from place k of their cycle; the pennies with "/<n>" for n sectors per
+// quarter in place of 6, and with
 // "+<h>" the first row of the walls (symmetry planes and cylinder) h high in one element). "run"
 // requires the half opening at every crack-face node with r <= 0.9 within the tolerance of the
 // closed form (Sneddon's for the penny crack, Griffith's for the through crack), relative to the
@@ -14,10 +16,10 @@
 // elements, and with a K tolerance requires every front edge's K_I within it of 2 sigma sqrt(a /
 // pi). "agree" solves with the reference program first and requires the solver's displacements to
 // match it to 1e-6 of the largest (the digits of the solution file); with ":noise" the reference
-// solves the deck without the noise. "compare" solves the 8-node deck twice, as it is and with
-// every element collapsed to its corners, and requires the largest opening error of the 8-node
-// solution at the corner face nodes (r <= 0.9 a) to be at most half that of the collapsed one at
-// the same nodes.
+// solves the deck without the noise, with ":tri<k>" the triangles listed from place 0. "compare"
+// solves the 8-node deck twice, as it is and with every element collapsed to its corners, and
+// requires the largest opening error of the 8-node solution at the corner face nodes (r <= 0.9 a)
+// to be at most half that of the collapsed one at the same nodes.
 //
 // K_I from a quarter-point element's face: with v_b the face displacement at the quarter point
 // and v_c at the far corner of the radial edge of length L (the front corner has none),
@@ -91,6 +93,13 @@ make_deck(std::string problem, bool quad, int sectors)
   const bool noisy = problem.size() > 6 && problem.substr(problem.size() - 6) == ":noise";
   if (noisy)
     problem = problem.substr(0, problem.size() - 6);
+  // "penny_sym:tri1": the front ring of the crack face in 6-node triangles listed from place 1.
+  int tri_start = -1;
+  const size_t tri = problem.find(":tri");
+  if (tri != std::string::npos) {
+    tri_start = atoi(problem.c_str() + tri + 4) % 3;
+    problem = problem.substr(0, tri);
+  }
   // "penny_sym+0.9": the walls' first row 0.9 high.
   double rise = 0.0;
   const size_t plus = problem.find('+');
@@ -113,6 +122,8 @@ make_deck(std::string problem, bool quad, int sectors)
                                      : penny_deck(problem == "penny_pair", quad, sectors, rise);
   if (noisy)
     add_noise(d.mesh, 1e-15);
+  if (tri_start >= 0 && quad)
+    split_front_ring(d, tri_start);
   return d;
 }
 
@@ -227,8 +238,11 @@ agree(const char *solver,
       bool quad,
       const std::vector<std::string> &extra)
 {
-  // A deck with noise is compared with the same deck without it.
-  const std::string clean = problem.substr(0, problem.find(':'));
+  // A deck with noise is compared with the same deck without it, one of triangles listed from
+  // another place with the same triangles listed from their first.
+  std::string clean = problem.substr(0, problem.find(':'));
+  if (problem.find(":tri") != std::string::npos)
+    clean += ":tri0";
   const CrackDeck d = make_deck(problem, quad, 6), dr = make_deck(clean, quad, 6);
   std::vector<std::string> order;
   for (const std::string &w : extra)

@@ -15,6 +15,7 @@
 
 #include "tul_decks.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -340,6 +341,82 @@ through_deck(bool quadratic)
         d.face.push_back({find({x, 0, z}), 0, x});
     }
   return d;
+}
+
+// The crack face's ring of 8-node elements along the front split into two 6-node triangles
+// each, every triangle's nodes listed from storage place `start` (0, 1 or 2) of its cycle:
+// one triangle stands on the front side with quarter points on its two sides leaving it, the
+// other has one corner on the front. The diagonal runs from the front corner at the smaller
+// angle to the inner corner at the larger, and its mid-side node, the only new node, sits at
+// its quarter point next to the front; so every start gives the same nodes and numbering. The
+// inner side's mid-side node moves onto the side's chord.
+[[maybe_unused]] void
+split_front_ring(CrackDeck &d, int start)
+{
+  Mesh &mesh = d.mesh;
+  auto at = [&](int node) { return mesh.nodes[node - 1]; };
+  auto on_front = [&](int node) {
+    const Vec x = at(node);
+    return std::fabs(x.z) < 1e-9 && std::fabs(std::hypot(x.x, x.y) - crack_radius) < 1e-9;
+  };
+  auto angle = [&](int node) { return std::atan2(at(node).y, at(node).x); };
+  std::vector<Element> out;
+  for (const Element &e : mesh.elements) {
+    int front = 0, plane = 0;
+    for (size_t k = 0; k < e.nodes.size(); k++) {
+      plane += std::fabs(at(e.nodes[k]).z) < 1e-9 && e.codes[k][0] == 4;
+      front += k < 4 && on_front(e.nodes[k]);
+    }
+    if (e.nodes.size() != 8 || plane != 8 || front != 2) {
+      out.push_back(e);
+      continue;
+    }
+    // The corners as front f1, f2 and inner i1, i2, each pair by increasing angle.
+    std::vector<int> f, in;
+    for (int k = 0; k < 4; k++)
+      (on_front(e.nodes[k]) ? f : in).push_back(k);
+    auto by_angle = [&](int a, int b) { return angle(e.nodes[a]) < angle(e.nodes[b]); };
+    std::sort(f.begin(), f.end(), by_angle);
+    std::sort(in.begin(), in.end(), by_angle);
+    const Vec xf = at(e.nodes[f[0]]), xi = at(e.nodes[in[1]]);
+    // A node of its own: on coincident crack faces the two faces' diagonals meet in space.
+    mesh.nodes.push_back(xf + 0.25 * (xi - xf));
+    const int diagonal = static_cast<int>(mesh.nodes.size());
+    // The mid-side node and place of the edge between corner places a and b (-1: the diagonal).
+    auto mid = [&](int a, int b) {
+      for (int k = 0; k < 4; k++)
+        if ((a == k && b == (k + 1) % 4) || (b == k && a == (k + 1) % 4))
+          return 4 + k;
+      return -1;
+    };
+    // The inner side becomes straight: on its arc the mid-side node stands off the chord by
+    // more than the corner triangle is wide across the diagonal, which would fold that
+    // triangle's map over itself (its neighbour inside shares the straight side).
+    const int inner = e.nodes[mid(in[0], in[1])];
+    mesh.nodes[inner - 1] = 0.5 * (at(e.nodes[in[0]]) + at(e.nodes[in[1]]));
+    for (auto &g : d.face)
+      if (g.upper == inner)
+        g.r = std::hypot(at(inner).x, at(inner).y);
+    // Keep the element's turning sense: f1 followed by f2 in its cycle or the other way.
+    const bool forward = (f[0] + 1) % 4 == f[1];
+    const std::vector<std::array<int, 3>> tris =
+        forward ? std::vector<std::array<int, 3>>{{f[0], f[1], in[1]}, {f[0], in[1], in[0]}}
+                : std::vector<std::array<int, 3>>{{f[1], f[0], in[1]}, {in[1], f[0], in[0]}};
+    for (const auto &t : tris) {
+      Element tri{};
+      for (int j = 0; j < 6; j++) {
+        const int a = t[(j + start) % 3], b = t[(j + start + 1) % 3];
+        const int place = j < 3 ? a : mid(a, b);
+        tri.nodes.push_back(place < 0 ? diagonal : e.nodes[place]);
+        for (int c = 0; c < 3; c++) {
+          tri.codes[j][c] = e.codes[place < 0 ? 0 : place][c];
+          tri.values[j][c] = e.values[place < 0 ? 0 : place][c];
+        }
+      }
+      out.push_back(tri);
+    }
+  }
+  mesh.elements = out;
 }
 
 // Relative noise of size eps on every coordinate, in a fixed pattern.
