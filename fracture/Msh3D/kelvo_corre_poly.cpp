@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -114,6 +115,17 @@ empty_cavity()
     p = next;
   }
   run.poly_stack = run.poly_tail = run.poly_cursor = nullptr;
+}
+
+// The cavity's faces in a fixed order, to tell two cavities apart.
+std::vector<Msh3DBdryFace>
+cavity_faces()
+{
+  std::vector<Msh3DBdryFace> faces;
+  for (Msh3DPolyFace p = msh3d_run_state().poly_stack; p; p = p->next)
+    faces.push_back(p->face);
+  std::sort(faces.begin(), faces.end(), std::less<Msh3DBdryFace>());
+  return faces;
 }
 
 Msh3DBdryFace
@@ -393,7 +405,7 @@ Msh3DCorrePoly(int *nnodes, int *nelems, int **elems, int /*gdb*/, int pok, int 
       int grown = Msh3DCrtnFDelF(visi, *elems, nelems, cav.corre, shp);
       cav.corre++;
       if (!shp) {
-        if (cav.corre > MSH3D_CORRE_LIMIT) {
+        if (!grown || cav.corre > MSH3D_CORRE_LIMIT) {
           result = 0;
           break;
         }
@@ -444,12 +456,35 @@ Msh3DCrtnFDelF(Msh3DBdryFace visi, int *elem, int *nelem, int /*corre*/, int shp
 
   Msh3DPolyWork work;
   while (Msh3DNoElemFace(visi, V, elem, *nelem)) {
+    const std::vector<Msh3DBdryFace> before = shp ? std::vector<Msh3DBdryFace>() : cavity_faces();
     empty_cavity();
     Msh3DRecoPoly(visi, &work, 1);
     if (!shp) {
       Msh3DDelRepeatedFace();
-      msh3d_poly_work_free(&work);
-      return 1;
+      // The cavity gathered about the blocking face is the next one tried. Where that is the
+      // cavity already tried (the face is one of its own, on the input boundary or on the
+      // front with nothing meshed behind it), searching again would find the same: the
+      // element behind another of its faces goes instead, and with none to delete the
+      // back-tracking has failed.
+      if (cavity_faces() != before) {
+        msh3d_poly_work_free(&work);
+        return 1;
+      }
+      Msh3DBdryFace other = nullptr;
+      for (Msh3DPolyFace p = run.poly_stack; p && !other; p = p->next) {
+        Msh3DBdryFace f = p->face;
+        if (!Msh3DBoundaryFace(f, f->verts) && !Msh3DNoElemFace(f, f->verts, elem, *nelem) &&
+            !Msh3DCreationFace(f->verts, elem, *nelem))
+          other = f;
+      }
+      if (!other) {
+        msh3d_poly_work_free(&work);
+        return 0;
+      }
+      visi = other;
+      for (int k = 0; k < 3; k++)
+        V[k] = other->verts[k];
+      continue;
     }
     Msh3DBdryFace chosen = nullptr;
     for (Msh3DPolyFace p = run.poly_stack; p && !chosen; p = p->next)
