@@ -29,6 +29,7 @@ constexpr int kReshapeSteps = 4;
 constexpr int kCorreNodeLimit = 1800;
 constexpr long long kCavityBase = 64;    // cavities allowed whatever the front
 constexpr long long kCavityPerFace = 16; // and for each face on the front at entry
+constexpr int kAnchorSpan = 100;         // enlargements toward one anchor before the next
 
 // The tetrahedra a reshaping step found in the band of its shapes, with the places of the
 // nodes at the start of the step. The band widens from step to step, and the shape is a
@@ -191,7 +192,11 @@ trial_passes(int node, int nelems, int *elems, int pok, int dsp, Msh3DBdryFace *
 // whole stay, and the cavity only gets further from holding a point that sees all of it. So
 // the centroid of the cavity where its first search failed is kept, and each
 // enlargement deletes the element behind the face whose plane that point lies furthest behind,
-// until the point sees every face; that point is then the first trial.
+// until the point sees every face; that point is then the first trial. A cavity whose first
+// centroid lies where the enlargement cannot reach it (beside the input boundary, behind faces
+// whose elements would bring an input face in) grows toward it up to the limit, so every
+// kAnchorSpan enlargements without a node the centroid of the cavity as grown so far is taken
+// in its place.
 struct CavityAnchor {
   bool set = false;
   double at[3] = {0, 0, 0};
@@ -396,7 +401,7 @@ Msh3DCorrePoly(int *nnodes, int *nelems, int **elems, int /*gdb*/, int pok, int 
       }
 
       if (!shp) {
-        if (!anchor.set)
+        if (!anchor.set || (cav.corre > 0 && cav.corre % kAnchorSpan == 0))
           set_anchor();
         if (anchor.set)
           if (Msh3DBdryFace hiding = face_hiding_anchor(*elems, *nelems))
