@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -28,6 +29,7 @@ constexpr int kReshapeSteps = 4;
 constexpr int kCorreNodeLimit = 1800;
 constexpr long long kCavityBase = 64;    // cavities allowed whatever the front
 constexpr long long kCavityPerFace = 16; // and for each face on the front at entry
+constexpr int kAnchorSpan = 100;         // enlargements toward one anchor before the next
 
 // The tetrahedra a reshaping step found in the band of its shapes, with the places of the
 // nodes at the start of the step. The band widens from step to step, and the shape is a
@@ -116,6 +118,17 @@ empty_cavity()
   run.poly_stack = run.poly_tail = run.poly_cursor = nullptr;
 }
 
+// The cavity's faces in a fixed order, to tell two cavities apart.
+std::vector<Msh3DBdryFace>
+cavity_faces()
+{
+  std::vector<Msh3DBdryFace> faces;
+  for (Msh3DPolyFace p = msh3d_run_state().poly_stack; p; p = p->next)
+    faces.push_back(p->face);
+  std::sort(faces.begin(), faces.end(), std::less<Msh3DBdryFace>());
+  return faces;
+}
+
 Msh3DBdryFace
 cavity_face_like(const int v[3])
 {
@@ -179,7 +192,11 @@ trial_passes(int node, int nelems, int *elems, int pok, int dsp, Msh3DBdryFace *
 // whole stay, and the cavity only gets further from holding a point that sees all of it. So
 // the centroid of the cavity where its first search failed is kept, and each
 // enlargement deletes the element behind the face whose plane that point lies furthest behind,
-// until the point sees every face; that point is then the first trial.
+// until the point sees every face; that point is then the first trial. A cavity whose first
+// centroid lies where the enlargement cannot reach it (beside the input boundary, behind faces
+// whose elements would bring an input face in) grows toward it up to the limit, so every
+// kAnchorSpan enlargements without a node the centroid of the cavity as grown so far is taken
+// in its place.
 struct CavityAnchor {
   bool set = false;
   double at[3] = {0, 0, 0};
@@ -384,7 +401,7 @@ Msh3DCorrePoly(int *nnodes, int *nelems, int **elems, int /*gdb*/, int pok, int 
       }
 
       if (!shp) {
-        if (!anchor.set)
+        if (!anchor.set || (cav.corre > 0 && cav.corre % kAnchorSpan == 0))
           set_anchor();
         if (anchor.set)
           if (Msh3DBdryFace hiding = face_hiding_anchor(*elems, *nelems))
@@ -393,7 +410,7 @@ Msh3DCorrePoly(int *nnodes, int *nelems, int **elems, int /*gdb*/, int pok, int 
       int grown = Msh3DCrtnFDelF(visi, *elems, nelems, cav.corre, shp);
       cav.corre++;
       if (!shp) {
-        if (cav.corre > MSH3D_CORRE_LIMIT) {
+        if (!grown || cav.corre > MSH3D_CORRE_LIMIT) {
           result = 0;
           break;
         }
@@ -444,12 +461,35 @@ Msh3DCrtnFDelF(Msh3DBdryFace visi, int *elem, int *nelem, int /*corre*/, int shp
 
   Msh3DPolyWork work;
   while (Msh3DNoElemFace(visi, V, elem, *nelem)) {
+    const std::vector<Msh3DBdryFace> before = shp ? std::vector<Msh3DBdryFace>() : cavity_faces();
     empty_cavity();
     Msh3DRecoPoly(visi, &work, 1);
     if (!shp) {
       Msh3DDelRepeatedFace();
-      msh3d_poly_work_free(&work);
-      return 1;
+      // The cavity gathered about the blocking face is the next one tried. Where that is the
+      // cavity already tried (the face is one of its own, on the input boundary or on the
+      // front with nothing meshed behind it), searching again would find the same: the
+      // element behind another of its faces goes instead, and with none to delete the
+      // back-tracking has failed.
+      if (cavity_faces() != before) {
+        msh3d_poly_work_free(&work);
+        return 1;
+      }
+      Msh3DBdryFace other = nullptr;
+      for (Msh3DPolyFace p = run.poly_stack; p && !other; p = p->next) {
+        Msh3DBdryFace f = p->face;
+        if (!Msh3DBoundaryFace(f, f->verts) && !Msh3DNoElemFace(f, f->verts, elem, *nelem) &&
+            !Msh3DCreationFace(f->verts, elem, *nelem))
+          other = f;
+      }
+      if (!other) {
+        msh3d_poly_work_free(&work);
+        return 0;
+      }
+      visi = other;
+      for (int k = 0; k < 3; k++)
+        V[k] = other->verts[k];
+      continue;
     }
     Msh3DBdryFace chosen = nullptr;
     for (Msh3DPolyFace p = run.poly_stack; p && !chosen; p = p->next)

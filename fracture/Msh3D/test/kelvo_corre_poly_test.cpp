@@ -166,8 +166,11 @@ TEST_F(Msh3DCorre, ClosesAResidualFrontOfTheDriver)
   }
 }
 
-// A closed surface with no point that sees all of it and no element to delete behind it.
-TEST_F(Msh3DCorre, The901stEnlargementOfOneCavityFails)
+// A closed surface with no point that sees all of it and no element to delete behind it: the
+// face that blocks the trial nodes is one of the cavity's own input faces, and the cavity
+// gathered about it is the one tried, so the back-tracking fails at its first enlargement
+// instead of searching the same cavity again up to the limit of enlargements.
+TEST_F(Msh3DCorre, ACavityWithNothingToDeleteFailsAtOnce)
 {
   Block b = kuhn_block(5, 4, 3);
   std::vector<T4> u;
@@ -178,7 +181,7 @@ TEST_F(Msh3DCorre, The901stEnlargementOfOneCavityFails)
   int n = nodes_now();
   Elems elems;
   EXPECT_EQ(Msh3DCorrePoly(&n, &elems.count, &elems.data, 1, 1, 0, 1), 0);
-  EXPECT_EQ(msh3d_cavity_state().corre, MSH3D_CORRE_LIMIT + 1);
+  EXPECT_EQ(msh3d_cavity_state().corre, 1);
   EXPECT_EQ(n, nodes_now()) << "trial nodes are given back";
   EXPECT_EQ(n, static_cast<int>(b.mesh.nodes.size()));
   EXPECT_EQ(front_size(), static_cast<int>(surface.size()));

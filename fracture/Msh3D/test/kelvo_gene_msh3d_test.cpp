@@ -236,6 +236,7 @@ INSTANTIATE_TEST_SUITE_P(Surfaces,
 struct CrackedCase {
   const char *name;
   const char *file;
+  double factor = 0.4; ///< the refinement factor
 };
 
 const CrackedCase kCracked[] = {
@@ -249,6 +250,10 @@ const CrackedCase kCracked[] = {
     // enlargement behind the face that blocked the trial nodes most grew the cavity every way
     // by turns, up to 900 deletions and a front of 928 faces, in both visiting orders.
     {"fine_crack_triangles", "penny_fine_crack_tri.txt"}, // crack 0.1, front 0.02
+    // At the smallest factor a cavity's first centroid lay 0.17 below the crack, just outside
+    // its front, and 900 enlargements toward it grew the cavity to 312 faces four units across
+    // with no node seeing it whole.
+    {"fine_crack_triangles_factor_0_2", "penny_fine_crack_tri.txt", 0.2},
 };
 
 Surface
@@ -281,7 +286,7 @@ TEST_P(Msh3DCracked, FillsTheSurfaceWithAValidMeshFreeOfSlivers)
 {
   Surface s = read_surface(std::string(MSH3D_TEST_DATA) + "/" + GetParam().file);
   ASSERT_FALSE(s.nodes.empty() || s.faces.empty()) << GetParam().file;
-  Result r = mesh(s, nullptr, 0, 0.4, 5e-6);
+  Result r = mesh(s, nullptr, 0, GetParam().factor, 5e-6);
   ASSERT_NO_FATAL_FAILURE(expect_valid_mesh(s, r)); // a failed run leaves no nodes to measure
   double least = 0;
   int poor = 0;
