@@ -9,6 +9,7 @@
 #include "Host/host_job.h"
 #include "Host/host_run.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -42,6 +43,21 @@ scratch_job(const std::string &path, const std::string &tag, HostJob *job)
   return host_job_read((dir / fs::path(path).filename()).c_str(), job, &error) == 1;
 }
 
+// CPU seconds, user and system, of this process and of the children it has waited for (the
+// solver runs).
+double
+cpu_now()
+{
+  double t = 0;
+  for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+    rusage u{};
+    getrusage(who, &u);
+    t += double(u.ru_utime.tv_sec) + double(u.ru_stime.tv_sec) +
+         1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+  }
+  return t;
+}
+
 double
 now()
 {
@@ -71,15 +87,15 @@ main(int argc, char **argv)
       continue;
     }
     HostRunReport r{};
-    const double t0 = now();
+    const double t0 = now(), c0 = cpu_now();
     const int s1 = host_run_job(&single, &r);
-    const double t_single = now() - t0;
+    const double t_single = now() - t0, c_single = cpu_now() - c0;
     loop.steps = 2;
     if (!(loop.ext.max_da > 0))
       loop.ext.max_da = 0.1f;
-    const double t1 = now();
+    const double t1 = now(), c1 = cpu_now();
     const int s2 = host_run_job(&loop, nullptr);
-    const double t_loop = now() - t1;
+    const double t_loop = now() - t1, c_loop = cpu_now() - c1;
     const GblAutoState *st = gbl_auto_state();
     std::printf("\n%s: single analysis %.2f s (status %d); two propagation steps %.2f s (status "
                 "%d)\n",
@@ -97,6 +113,13 @@ main(int argc, char **argv)
     // single analysis's, so the ratio of the loop's stages per step to the single analysis.
     std::printf("  per step %.2f s, ratio to the single analysis %.2f\n", steps / 2,
                 t_single > 0 ? steps / 2 / t_single : 0.0);
+    // By CPU time: the loop's run reads and meshes the model and runs its first step as the
+    // single analysis does, so what it spends beyond the single analysis is the second step on
+    // the remeshed model (remesh, save, deck, solve, import, K and growth).
+    std::printf("  CPU: single analysis %.2f s, two propagation steps %.2f s; second step %.2f s, "
+                "ratio to the single analysis %.2f\n",
+                c_single, c_loop, c_loop - c_single,
+                c_single > 0 ? (c_loop - c_single) / c_single : 0.0);
     if (s1 != 0 || s2 != 0)
       failures++;
   }

@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -213,12 +214,150 @@ subdivide_listed(std::vector<ListedFace> &faces, bool all_open)
     gbl_auto_SubdivideEdges(lf.f, lf.c, lf.target, edges.data(), marks.data(), n_edges);
 }
 
-// Crack-face edges that continue an edge of much finer segments (the band and the rows of the
-// strips grown before it) are graded from that fine size up to their own, so that the rows
-// behind a band do not jump from its width to the crack's element size at once. The graded
-// segments from the fine size w to the last one have the mean (w + uniform) / 2; the count
-// stays even when it was, so that the faces' loops keep the parity the quadrilateral mesher
-// needs.
+// The unit vector from a vertex of an edge towards its other end.
+GeoPoint
+direction(Edge *e, Vertex *from)
+{
+  Vertex *v0, *v1;
+  ends_of(e, &v0, &v1);
+  const GeoPoint p = xyz(from), q = xyz(from == v0 ? v1 : v0);
+  const double l = dist(p, q);
+  return l > 0 ? GeoPoint{float((q.x - p.x) / l), float((q.y - p.y) / l), float((q.z - p.z) / l)}
+               : GeoPoint{0, 0, 0};
+}
+
+// The listed edges off the fronts at v that continue e beyond v (running the other way from
+// it), the straightest first.
+std::vector<Edge *>
+continuing_edges(Edge *e, Vertex *v, const std::vector<Edge *> &edges)
+{
+  const GeoPoint d = direction(e, v);
+  std::vector<std::pair<double, Edge *>> found;
+  for (Edge *o : red_vertex_edges(v)) {
+    if (o == e || std::find(edges.begin(), edges.end(), o) == edges.end() ||
+        sas_GetDCedge(o) == eFrntBdry || nseg(o) < 1)
+      continue;
+    const GeoPoint od = direction(o, v);
+    const double dot = d.x * od.x + d.y * od.y + d.z * od.z;
+    if (dot <= -0.9)
+      found.emplace_back(dot, o);
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const auto &x, const auto &y) { return x.first < y.first; });
+  std::vector<Edge *> out;
+  for (const auto &f : found)
+    out.push_back(f.second);
+  return out;
+}
+
+bool
+on_front(Vertex *v)
+{
+  const std::vector<Edge *> at = red_vertex_edges(v);
+  return std::any_of(at.begin(), at.end(), [](Edge *o) { return sas_GetDCedge(o) == eFrntBdry; });
+}
+
+Vertex *
+far_end(Edge *e, Vertex *v)
+{
+  Vertex *v0, *v1;
+  ends_of(e, &v0, &v1);
+  return v == v0 ? v1 : v0;
+}
+
+double
+edge_length(Edge *e)
+{
+  Vertex *v0, *v1;
+  ends_of(e, &v0, &v1);
+  return v0 && v1 ? dist(xyz(v0), xyz(v1)) : 0;
+}
+
+// A crack-face edge regraded behind a band.
+struct Regrade {
+  Edge *e;
+  int n0; ///< its count before
+  double len;
+  bool at0;                  ///< the finer segments lie at its first end
+  double fine;               ///< the segment of the edge it continues, at that end
+  std::vector<Edge *> chain; ///< rows from that edge to the one on the front (empty: none)
+  double behind;             ///< the chain's length: the distance from the front to its near end
+  double size;               ///< the crack's element size the rows grade up to
+  int n;
+  float ratio;
+};
+
+// The count of an edge: its regrade's when it has one.
+int
+planned_count(Edge *e, const std::vector<Regrade> &out)
+{
+  for (const Regrade &r : out)
+    if (r.e == e)
+      return r.n;
+  return nseg(e);
+}
+
+// Segments continuing linearly from the finer one beside the edge: fine, then f, f + d, ...,
+// with each step d = f - fine; the ratio of first over last from the edge's first end, 1 for
+// one segment. False when the segments would not grow.
+bool
+continued_grading(const Regrade &r, int m, float *ratio)
+{
+  const double d = m > 1 ? 2 * (r.len - m * r.fine) / (double(m) * (m + 1)) : r.len - r.fine;
+  if (!(d > 0))
+    return false;
+  const double f = r.fine + d, l = f + (m - 1) * d;
+  *ratio = m > 1 ? float(r.at0 ? f / l : l / f) : 1.0f;
+  return true;
+}
+
+// The segment of an edge at its end away from the front: the last of its regrade from the
+// front, else its mean.
+double
+outer_segment(Edge *e, const std::vector<Regrade> &out)
+{
+  for (const Regrade &r : out)
+    if (r.e == e && !r.chain.empty() && r.n > 1 && r.ratio != 1.0f) {
+      const double d = 2 * (r.len - r.n * r.fine) / (double(r.n) * (r.n + 1));
+      return r.fine + r.n * d;
+    }
+  return edge_length(e) / std::max(planned_count(e, out), 1);
+}
+
+// Whether the regrades from the front turn the loop of a face odd where the others leave it
+// even.
+bool
+odd_by_regrades(const std::vector<Edge *> &loop, const std::vector<Regrade> &out)
+{
+  int with = 0, without = 0;
+  for (Edge *e : loop) {
+    const int n = planned_count(e, out);
+    with += n;
+    without += n;
+    for (const Regrade &r : out)
+      if (r.e == e && !r.chain.empty())
+        without += r.n0 - n;
+  }
+  return without % 2 == 0 && with % 2 == 1;
+}
+
+// Crack-face edges at their least cut that continue an edge of much finer segments (the band
+// and the rows of the strips grown before it) are graded up from that fine size, so that the
+// rows behind a band do not jump from its width to the crack's element size at once.
+//
+// An edge whose fine side leads through a chain of rows to a front takes the rows a first
+// meshing would give it: from the band's width at the front the segments grade linearly up to
+// the crack's element size (the faces' target, or the edge's own cut when longer), their count
+// over the distance from the front to the edge's far end fitted with the mean of the two sizes;
+// the edge takes what the chain's rows leave of that count, never fewer than it has, its
+// segments continuing linearly from the finer one beside it. Such counts may turn odd: a face
+// whose loop would turn odd has those edges take one segment more, and the two opposite sides
+// of a four-sided face keep one count, so that each face keeps the even loop the quadrilateral
+// mesher needs and its map.
+//
+// Any other such edge (fine at both ends, as a mouth between two tips, or a fine side that
+// leads to no front) is graded from the finer end: segments from the fine size w to the last
+// one with the mean (w + uniform) / 2, the count kept even when it was.
 void
 grade_behind_bands(const std::vector<ListedFace> &faces)
 {
@@ -227,18 +366,15 @@ grade_behind_bands(const std::vector<ListedFace> &faces)
     for (Edge *e : red_face_edges(lf.f))
       if (std::find(edges.begin(), edges.end(), e) == edges.end())
         edges.push_back(e);
-  auto direction = [](Edge *e, Vertex *from) {
-    Vertex *v0, *v1;
-    ends_of(e, &v0, &v1);
-    const GeoPoint p = xyz(from), q = xyz(from == v0 ? v1 : v0);
-    const double l = dist(p, q);
-    return l > 0 ? GeoPoint{float((q.x - p.x) / l), float((q.y - p.y) / l), float((q.z - p.z) / l)}
-                 : GeoPoint{0, 0, 0};
-  };
-  struct Regrade {
-    Edge *e;
-    int n;
-    float ratio;
+  auto target_of = [&faces](Edge *e) {
+    double t = 0;
+    for (const ListedFace &lf : faces) {
+      const std::vector<Edge *> fe = red_face_edges(lf.f);
+      if (lf.target > 0 && std::find(fe.begin(), fe.end(), e) != fe.end() &&
+          (t == 0 || lf.target < t))
+        t = lf.target;
+    }
+    return t;
   };
   std::vector<Regrade> out;
   for (Edge *e : edges) {
@@ -252,23 +388,15 @@ grade_behind_bands(const std::vector<ListedFace> &faces)
     const double len = dist(xyz(ends[0]), xyz(ends[1]));
     const double uniform = len / n;
     double fine[2] = {0, 0};
-    for (int k = 0; k < 2; k++) {
-      const GeoPoint d = direction(e, ends[k]);
-      for (Edge *o : red_vertex_edges(ends[k])) {
-        if (o == e || std::find(edges.begin(), edges.end(), o) == edges.end() ||
-            sas_GetDCedge(o) == eFrntBdry || nseg(o) < 1)
-          continue;
-        // The edge it continues runs the other way from the shared vertex.
-        const GeoPoint od = direction(o, ends[k]);
-        if (d.x * od.x + d.y * od.y + d.z * od.z > -0.9)
-          continue;
-        Vertex *o0, *o1;
-        ends_of(o, &o0, &o1);
-        const double seg = dist(xyz(o0), xyz(o1)) / nseg(o);
-        if (seg > 0 && (fine[k] == 0 || seg < fine[k]))
+    Edge *next[2] = {nullptr, nullptr};
+    for (int k = 0; k < 2; k++)
+      for (Edge *o : continuing_edges(e, ends[k], edges)) {
+        const double seg = edge_length(o) / nseg(o);
+        if (seg > 0 && (fine[k] == 0 || seg < fine[k])) {
           fine[k] = seg;
+          next[k] = o;
+        }
       }
-    }
     // With fine segments at both ends the finer one leads.
     const bool ok0 = fine[0] > 0 && 2 * fine[0] < uniform;
     const bool ok1 = fine[1] > 0 && 2 * fine[1] < uniform;
@@ -278,16 +406,116 @@ grade_behind_bands(const std::vector<ListedFace> &faces)
       continue;
     const bool at0 = ok0 && (!ok1 || fine[0] < fine[1]);
     const double w = at0 ? fine[0] : fine[1];
-    int m = int(std::ceil(2 * len / (w + uniform) - 1e-4));
-    if (n % 2 == 0 && m % 2 == 1)
-      m++;
-    const double last = 2 * len / m - w;
-    if (m <= n || !(last > w))
+    Regrade r{e, n, len, at0, w, {}, 0, 0, n, 1.0f};
+    // The chain of rows towards the front, each the straightest continuation of the one before.
+    bool reached = false;
+    if (!(ok0 && ok1)) {
+      Vertex *at = ends[at0 ? 0 : 1];
+      for (Edge *c = next[at0 ? 0 : 1]; c && r.chain.size() < edges.size();) {
+        r.chain.push_back(c);
+        r.behind += edge_length(c);
+        Vertex *v = far_end(c, at);
+        if ((reached = on_front(v)))
+          break;
+        const std::vector<Edge *> more = continuing_edges(c, v, edges);
+        c = more.empty() || std::find(r.chain.begin(), r.chain.end(), more[0]) != r.chain.end()
+                ? nullptr
+                : more[0];
+        at = v;
+      }
+    }
+    if (!reached) {
+      r.chain.clear();
+      r.behind = 0;
+      int m = int(std::ceil(2 * len / (w + uniform) - 1e-4));
+      if (n % 2 == 0 && m % 2 == 1)
+        m++;
+      const double last = 2 * len / m - w;
+      if (m <= n || !(last > w))
+        continue;
+      r.n = m;
+      r.ratio = float(at0 ? w / last : last / w);
+    } else {
+      r.size = std::max(target_of(e), uniform);
+    }
+    out.push_back(r);
+  }
+  // Nearer the front first, so that a chain counts the rows its edges take.
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Regrade &x, const Regrade &y) { return x.behind < y.behind; });
+  for (Regrade &r : out) {
+    if (r.chain.empty())
       continue;
-    out.push_back({e, m, float(at0 ? w / last : last / w)});
+    r.fine = outer_segment(r.chain.front(), out);
+    Edge *band = r.chain.back();
+    const double w = edge_length(band) / std::max(planned_count(band, out), 1);
+    int rows = 0;
+    for (Edge *c : r.chain)
+      rows += planned_count(c, out);
+    const double x = r.behind + r.len;
+    const int m = std::max(int(std::ceil(2 * x / (w + std::max(r.size, w)) - 1e-4)) - rows, r.n0);
+    float ratio = 1.0f;
+    if (continued_grading(r, m, &ratio)) {
+      r.n = m;
+      r.ratio = ratio;
+    }
+  }
+  // A regrade of a chain to another count.
+  auto regrade = [&out](Edge *e, int m) {
+    for (Regrade &r : out) {
+      float ratio = 1.0f;
+      if (r.e == e && !r.chain.empty() && r.n != m && m >= 1 && continued_grading(r, m, &ratio)) {
+        r.n = m;
+        r.ratio = ratio;
+        return true;
+      }
+    }
+    return false;
+  };
+  auto shares_end = [](Edge *a, Edge *b) {
+    Vertex *a0, *a1, *b0, *b1;
+    ends_of(a, &a0, &a1);
+    ends_of(b, &b0, &b1);
+    return a0 == b0 || a0 == b1 || a1 == b0 || a1 == b1;
+  };
+  for (int pass = 0, changed = 1; changed && pass < 8; pass++) {
+    changed = 0;
+    for (const ListedFace &lf : faces) {
+      const std::vector<Edge *> fe = red_face_edges(lf.f);
+      if (fe.size() == 4)
+        for (size_t i = 0; i < 3; i++)
+          for (size_t j = i + 1; j < 4; j++) {
+            const int a = planned_count(fe[i], out), b = planned_count(fe[j], out);
+            if (shares_end(fe[i], fe[j]) || a == b || nseg(fe[i]) != nseg(fe[j]))
+              continue;
+            // The smaller side is raised; one that keeps its count brings the other back to it.
+            Edge *lo = a < b ? fe[i] : fe[j], *hi = a < b ? fe[j] : fe[i];
+            changed |= regrade(lo, std::max(a, b)) || regrade(hi, std::min(a, b));
+          }
+      if (odd_by_regrades(fe, out))
+        for (Regrade &r : out)
+          if (!r.chain.empty() && std::find(fe.begin(), fe.end(), r.e) != fe.end() &&
+              r.n % 2 != r.n0 % 2)
+            changed |= regrade(r.e, r.n + 1);
+    }
+  }
+  // A face whose loop the passes left odd has its edges keep their counts.
+  for (bool reverted = true; reverted;) {
+    reverted = false;
+    for (const ListedFace &lf : faces) {
+      const std::vector<Edge *> fe = red_face_edges(lf.f);
+      if (odd_by_regrades(fe, out))
+        for (Regrade &r : out)
+          if (!r.chain.empty() && r.n != r.n0 && std::find(fe.begin(), fe.end(), r.e) != fe.end()) {
+            r.n = r.n0;
+            r.ratio = 1.0f;
+            reverted = true;
+          }
+    }
   }
   for (const Regrade &r : out)
-    subdivide(r.e, r.n, r.ratio, 1);
+    if (r.n != r.n0 || r.ratio != 1.0f)
+      subdivide(r.e, r.n, r.ratio, 1);
 }
 
 // The edges that run from a crack tip into the body get their graded subdivision.

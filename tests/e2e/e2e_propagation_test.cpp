@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -159,6 +160,21 @@ crack_elements_within(const std::vector<DeckElement> &elements, double r)
   return out;
 }
 
+// The rows of crack-plane elements crossed by the ray from r0 to r1 along the positive x axis:
+// the distinct corner radii within 1e-3 of it (the grown front's nodes lie that close to the
+// plane), less one.
+int
+crack_rows_on_x_axis(const std::vector<DeckElement> &elements, double r0, double r1)
+{
+  std::set<long> xs;
+  for (const DeckElement &e : elements)
+    for (const Corner &c : e.corners)
+      if (std::labs(c[1]) <= 10000 && std::labs(c[2]) <= 10000 && c[0] * 1e-7 >= r0 - 1e-6 &&
+          c[0] * 1e-7 <= r1 + 1e-6)
+        xs.insert(c[0]);
+  return xs.empty() ? 0 : int(xs.size()) - 1;
+}
+
 std::string
 penny_job(int steps)
 {
@@ -209,11 +225,13 @@ TEST_F(E2eProp, PennyGrowsAsACircleAtThePowerLawRate)
   EXPECT_FALSE(host_exists(step(steps + 2, ".fys")));
 
   double predicted = 1.0;
+  std::vector<double> radii;
   for (int n = 1; n <= steps; n++) {
     SCOPED_TRACE("step " + std::to_string(n));
     const std::vector<Point> pts = step_table(step(n, ".sifs.txt"));
     ASSERT_GE(pts.size(), 20u);
     const double a = mean_radius(pts);
+    radii.push_back(a);
     // The front the step solved is where the power law put it.
     EXPECT_NEAR(a, predicted, 0.05 * kDa);
     const double exact = 2 * kSigma * std::sqrt(a / kPi);
@@ -245,6 +263,15 @@ TEST_F(E2eProp, PennyGrowsAsACircleAtThePowerLawRate)
     ASSERT_FALSE(elements.empty());
     EXPECT_EQ(unmatched_element_sides(elements), 0);
     EXPECT_TRUE(crack_elements_within(elements, 0.5) == inner);
+    // The annulus from 0.5 to the front holds the rows a first meshing of the grown penny
+    // would give it (graded from front_size 0.05 up to crack_mesh_size 0.3 with the mean of
+    // the two sizes), and at most one more, the row the growth strip keeps beside the band;
+    // the remesh does not fill the faces behind the band with rows as fine as the band's.
+    const double a = radii[size_t(n - 1)];
+    const int first = int(std::ceil(2 * (a - 0.5) / (0.05 + 0.3) - 1e-4));
+    const int rows = crack_rows_on_x_axis(elements, 0.5, a + 0.01);
+    EXPECT_GE(rows, first);
+    EXPECT_LE(rows, first + 1) << "radius " << a;
   }
 
   // The model after the last step and every step's model pass the kernel's checks on all
