@@ -30,6 +30,7 @@
 #include "Gbl/tul_stubs.h"
 #include "Host/host_batch.h"
 #include "Host/host_crk_dialogs.h"
+#include "Msh/msh_arbreg.h"
 #include "Msh/msh_auto.h"
 #include "Msh/msh_loops.h"
 #include "Odcp/odc_object.h"
@@ -1121,14 +1122,19 @@ warn_unmapped_fronts(const HostJob *job)
       sas_GetCrkGeoFace(f, &crk);
       int n = 0;
       Edge *front = nullptr;
+      std::vector<Edge *> own;
       for (Edge *e : loop)
         if (sas_GetDCedge(e) == eFrntBdry) {
           n++;
           front = e;
+          own.push_back(e);
           fronts.emplace_back(e, crk);
         }
       if (loop.size() == 4 && n == 1)
         mapped.push_back(front);
+      // A face of front and mouth edges (a surface crack's) gets its row from the free mesher.
+      else if (n > 0 && size_t(n) < loop.size())
+        mapped.insert(mapped.end(), own.begin(), own.end());
     }
     f = f->f_next;
   } while (f && f != m->mf_ptr);
@@ -1228,11 +1234,15 @@ stage_mesh(const HostJob *job)
   if (const int s = too_large(job, 3 * face_nodes * (job->quad ? 3 : 1), "would have about");
       s != HostExitOk)
     return s;
+  // The free mesh of a surface crack's face (its front and its mouth) takes a first row as deep
+  // as the front size behind the front.
+  msh_set_front_row(job->front_size);
   mesh_crack_faces();
   // Triangles or quadrilaterals, mapped cells split along their first diagonal.
   gbl_set_elemtype(job->elem_kind == 3 ? 0 : 1);
   gbl_set_diagopt(0);
   const int failed = gbl_msh_automatic(0);
+  msh_set_front_row(0);
   if (print_echo)
     utl_echo_printf("\n");
   if (failed != 0)

@@ -105,6 +105,10 @@ struct NearIndex {
   bool holds_near(float u, float v) const;
 };
 NearIndex accepted_near, user_near;
+// The user's fixed points (a row laid along a boundary) and the distance the quadtree's points
+// keep from them.
+std::vector<g2dPt> fixed_user;
+float fixed_clearance = 0;
 
 // Accepted points: a growing array of the program allocator.
 struct Points {
@@ -152,6 +156,9 @@ try_point(Points &pts, float u, float v, float s, float bdry_factor, bool dedup)
     return;
   if (st.UserIPPlusAuto && user_near.holds_near(u, v))
     return;
+  for (const g2dPt &f : fixed_user)
+    if (std::hypot(f.x - u, f.y - v) < fixed_clearance)
+      return;
   const g2dPt q = {u, v};
   if (mgmInRegionClear(&q, bdry_factor * s)) {
     push(pts, q);
@@ -297,6 +304,7 @@ mqtInteriorPts(const float *refinement_factor,
   // 6.-7. Points, appended in acceptance order.
   accepted_near.cells.clear();
   user_near.cells.clear();
+  fixed_user.clear();
   if (st.UserIPPlusAuto) {
     lstHandle up = st.UPvtLST;
     for (lstPos p = lstFIRST(up); p != lstEND(up); p = lstNEXT(up, p)) {
@@ -304,6 +312,8 @@ mqtInteriorPts(const float *refinement_factor,
       lstRETRIEVE(up, p, &d);
       const mshPt &q = reinterpret_cast<mshVtTBEntry *>(d)->vt;
       user_near.add({q.u, q.v});
+      if (fixed_clearance > 0 && q.m_type_msh == MSH_PT_FIXED_BDRY)
+        fixed_user.push_back({q.u, q.v});
     }
   }
   Points pts = {nullptr, 0, 0};
@@ -321,4 +331,10 @@ mqtInteriorPts(const float *refinement_factor,
   // 8.
   release();
   return 1;
+}
+
+void
+mqtSetFixedClearance(float distance)
+{
+  fixed_clearance = distance > 0 ? distance : 0;
 }

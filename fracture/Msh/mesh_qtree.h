@@ -22,5 +22,8 @@ int mqtInteriorPts(const float *refinement_factor,
                    mshBoolean disp_flag,
                    int *num_int_pts_generated,
                    mshBoolean disp_qtree_build);
+/// The distance the points keep from the user's fixed interior points (kind MSH_PT_FIXED_BDRY)
+/// in the calls that follow; 0, the default, only from their place.
+void mqtSetFixedClearance(float distance);
 
 #endif

@@ -3,6 +3,7 @@
 
 #include "Msh/msh_arbreg.h"
 
+#include "Msh/mesh_qtree.h"
 #include "Msh/mesh_surface.h"
 #include "Msh/msh_cracks.h"
 #include "Msh/msh_face.h"
@@ -25,6 +26,7 @@
 #include "Uik/uik_global.h"
 #include "Utl/utl_echo.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -259,6 +261,86 @@ collect_boundary(Face *F, const UseCoords &coords)
     msh_AddInteriorBdryPt(&p);
   }
   return true;
+}
+
+// The depth of the first row of elements behind a crack front on the crack faces meshed here
+// (0: the mesher's own rows).
+double front_row_depth = 0;
+
+// Whether a boundary vertex of the mesh face lies on a crack front away from its tips: inside a
+// front edge or at a vertex between two of them.
+bool
+on_front_line(Vertex *v_msh)
+{
+  sasTopEntity e{};
+  e.type = MODEL;
+  sas_GetMshVtParentEntity(v_msh, GEO, &e);
+  if (e.type == EDGE)
+    return e.top.e && sas_GetDCedge(e.top.e) == eFrntBdry;
+  return e.type == VERTEX && e.top.v && sas_GetDCvt(e.top.v) == vFrntBdry;
+}
+
+double
+seg_distance(const mshPt &p, const mshPt &a, const mshPt &b)
+{
+  const double du = b.u - a.u, dv = b.v - a.v, pu = p.u - a.u, pv = p.v - a.v;
+  const double dd = du * du + dv * dv;
+  const double t = dd > 0 ? std::clamp((pu * du + pv * dv) / dd, 0.0, 1.0) : 0.0;
+  return std::hypot(pu - t * du, pv - t * dv);
+}
+
+// Points one row behind the front, fixed for the mesher, on a crack face whose outer loop
+// (the first n boundary points, in plane coordinates) holds front and other edges. For
+// quadrilaterals the mesher meshes every other boundary point and splits each coarse element
+// into four: the points stand at twice the depth behind the kept (even) front points, and the
+// split puts the first row at the depth. A point that would lie nearer another part of the
+// boundary or another point than most of that distance is left out.
+std::vector<mshPt>
+front_row_points(const std::vector<mshPt> &bdry, const std::vector<char> &front, bool quads)
+{
+  std::vector<mshPt> out;
+  const int n = static_cast<int>(bdry.size());
+  const int step = quads ? 2 : 1;
+  const double depth = step * front_row_depth;
+  if (n < 4 * step || (quads && n % 2 != 0))
+    return out;
+  double area = 0;
+  for (int i = 0; i < n; ++i) {
+    const mshPt &a = bdry[size_t(i)], &b = bdry[size_t((i + 1) % n)];
+    area += a.u * b.v - b.u * a.v;
+  }
+  const double side = area > 0 ? 1 : -1;
+  constexpr double kRoom = 0.75;
+  for (int i = 0; i < n; i += step) {
+    if (!front[size_t(i)])
+      continue;
+    const mshPt &prev = bdry[size_t((i - step + n) % n)], &next = bdry[size_t((i + step) % n)];
+    const double tu = next.u - prev.u, tv = next.v - prev.v, tl = std::hypot(tu, tv);
+    if (!(tl > 0))
+      continue;
+    mshPt p = bdry[size_t(i)];
+    p.u = float(p.u - side * depth * tv / tl);
+    p.v = float(p.v + side * depth * tu / tl);
+    p.vt = nullptr;
+    p.m_type_msh = MSH_PT_FIXED_BDRY;
+    bool room = true;
+    for (int k = 0; k < n && room; ++k)
+      room = seg_distance(p, bdry[size_t(k)], bdry[size_t((k + 1) % n)]) >= kRoom * depth;
+    // The winding of the loop about the point: inside, it is one turn.
+    double turn = 0;
+    for (int k = 0; k < n && room; ++k) {
+      const mshPt &a = bdry[size_t(k)], &b = bdry[size_t((k + 1) % n)];
+      turn += std::atan2((a.u - p.u) * (b.v - p.v) - (a.v - p.v) * (b.u - p.u),
+                         (a.u - p.u) * (b.u - p.u) + (a.v - p.v) * (b.v - p.v));
+    }
+    room = room && std::fabs(turn) > 3;
+    const double spacing = 0.5 * tl;
+    for (const mshPt &q : out)
+      room = room && std::hypot(q.u - p.u, q.v - p.v) >= kRoom * spacing;
+    if (room)
+      out.push_back(p);
+  }
+  return out;
 }
 
 // Tip templates on F; *list (31 per tip) holds the movable vertices. False when they fail.
@@ -904,6 +986,7 @@ msh_surf_PlanarUV(Map_pnt *surf_pt,
   std::vector<GeoSurfPar> surfpar_list;
   std::vector<mshPt> msh_pt_list;
   std::vector<Vertex *> tips;
+  std::vector<char> front;
   const bool ok = collect_boundary(F, [&](Vertexuse *vu, bool isolated) {
     const GeoPoint xyz = vertex_xyz(vu->vuv_ptr);
     const GeoSurfPar pc = plane_coords(plane, xyz);
@@ -914,6 +997,7 @@ msh_surf_PlanarUV(Map_pnt *surf_pt,
       pt_list.push_back(xyz);
       surfpar_list.push_back(use_uv(vu));
       msh_pt_list.push_back(p);
+      front.push_back(kind == MSH_PT_FIXED_BDRY && on_front_line(vu->vuv_ptr) ? 1 : 0);
       if (sas_VtIsTip(vu->vuv_ptr)) {
         const long type = crack_type(geo_vertex(vu->vuv_ptr));
         if (type >= 1 && type <= 3)
@@ -930,6 +1014,25 @@ msh_surf_PlanarUV(Map_pnt *surf_pt,
   const int nbdry = static_cast<int>(pt_list.size());
 
   std::vector<mshPt> given;
+  float row_clearance = 0;
+  // A crack face with a front and other edges (a surface crack's polygon and its mouth) gets
+  // its first row behind the front as deep as asked.
+  if (front_row_depth > 0 && (!interior_pts || interior_pts->num_pts == 0) &&
+      sas_FaceIsPartOfCrk(F) && !just_userpts) {
+    const std::vector<Loop *> loops = msh_loops_from_outer(F);
+    const size_t outer = loops.empty() ? 0 : msh_loop_uses(loops[0]).size();
+    const long fronts = std::count(front.begin(), front.end(), char(1));
+    if (outer > 0 && outer <= msh_pt_list.size() && fronts > 0 && size_t(fronts) < outer) {
+      std::vector<mshPt> bdry(msh_pt_list.begin(), msh_pt_list.begin() + long(outer));
+      std::vector<char> on(front.begin(), front.begin() + long(outer));
+      given = front_row_points(bdry, on, quad_templates != mshFalse);
+      if (!given.empty()) {
+        msh_AddInteriorPts(mshFalse, given.data(), static_cast<int>(given.size()));
+        // The mesher's own points keep a row's depth off the row.
+        row_clearance = float((quad_templates != mshFalse ? 2 : 1) * front_row_depth);
+      }
+    }
+  }
   if (interior_pts && interior_pts->num_pts > 0) {
     for (int i = 0; i < interior_pts->num_pts; ++i) {
       const Map_pnt &m = interior_pts->pt_data[i];
@@ -966,9 +1069,11 @@ msh_surf_PlanarUV(Map_pnt *surf_pt,
   bool meshed_ok;
   {
     Clock clock(&times.mesher);
+    mqtSetFixedClearance(row_clearance);
     meshed_ok =
         msh_CreateMesh_PlanarUV(face, &mesh, &plane, nbdry, pt_list.data(), surfpar_list.data(),
                                 msh_pt_list.data(), &n_intpts, just_userpts);
+    mqtSetFixedClearance(0);
   }
   if (meshed_ok) {
     // The copy in plane coordinates serves the fallback insertion.
@@ -1039,4 +1144,10 @@ int
 msh_arbreg_triangles(void)
 {
   return triangles_inserted;
+}
+
+void
+msh_set_front_row(double depth)
+{
+  front_row_depth = depth > 0 ? depth : 0;
 }

@@ -12,6 +12,11 @@
 #include "Red/red_defs.h"
 #include "Red/red_pnts.h"
 
+/// The depth of the first row of elements behind the front on the crack faces with a front and
+/// other edges that msh_surf_PlanarUV meshes from now on (a surface crack's face); 0, the
+/// default, leaves the rows to the mesher.
+void msh_set_front_row(double depth);
+
 /// The triangles among the elements the last call of msh_srg_ArbitraryRegion or
 /// msh_surf_PlanarUV wrote on its face (crack-tip templates not counted).
 int msh_arbreg_triangles(void);

@@ -724,14 +724,16 @@ TEST_F(E2eCrack, SurfaceTrianglesOnTheFrontStartAtTheirFrontSide)
   EXPECT_GT(standing, 0);
 }
 
-// A semi-elliptical surface crack of aspect a/c 0.6 at a/t = 0.25 (half-length c = 1,
+// Semi-elliptical surface cracks of aspect a/c 0.6 and 0.4 at a/t = 0.25 (half-length c = 1,
 // the block 10 c wide) under remote tension: K_I within 5 % of the Newman-Raju equation at the
 // parametric angles 10 to 170 degrees, and one growth step by the power law of surface.job.
 // The crack's face, a polygon whose loop is its front and its mouth, is meshed unstructured;
-// front_size cuts its front so that the first row behind it, and the distance at which the
-// opening is read, are about that deep (cut at the polygon's sides, the first row was a
-// polygon side deep, pairs of triangles stood on the front, and K_I swung from 11 % below to
-// 140 % above the equation between 20 and 45 degrees).
+// front_size cuts its front, and the mesher lays a row of points behind it so that the first
+// row, and the distance at which the opening is read, are about that deep (cut at the
+// polygon's sides, the first row was a polygon side deep, pairs of triangles stood on the
+// front, and K_I swung from 11 % below to 140 % above the equation between 20 and 45 degrees;
+// with the front cut but no row, the opening of aspect 0.4 was read 0.016 to 0.083 behind the
+// front and K_I came 5.5 % low at 17 degrees).
 struct SurfaceCase {
   const char *name;
   double a, t;
@@ -747,6 +749,7 @@ operator<<(std::ostream &os, const SurfaceCase &c)
 
 const SurfaceCase kSurfaceCases[] = {
     {"ac_0_6", 0.6, 2.4, 32, "crack_mesh_size 0.2\nfront_size 0.04\n"},
+    {"ac_0_4", 0.4, 1.6, 32, "crack_mesh_size 0.2\nfront_size 0.04\n"},
 };
 
 class E2eSurface : public HostRun, public testing::WithParamInterface<SurfaceCase> {};
@@ -779,17 +782,28 @@ TEST_P(E2eSurface, FollowsNewmanRajuAndGrows)
   }
   EXPECT_GE(checked, 20);
   EXPECT_EQ(r.err.find("stands far off its neighbours"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("is not honoured"), std::string::npos) << r.err;
   const size_t eq = r.out.find(" equations");
   const size_t from = eq == std::string::npos ? eq : r.out.rfind(' ', eq - 1);
   std::printf("%s: %s equations, K_I worst %.2f%% against Newman-Raju over %d points, %.1f s\n",
               k.name, eq == std::string::npos ? "?" : r.out.substr(from + 1, eq - from - 1).c_str(),
               100 * worst, checked, s);
-  // The open front grows into one edge between its two new tips on the free surface; the point
-  // of the largest K_I moves by max_da.
-  ASSERT_EQ(f.grown.size(), 2u) << r.out;
-  for (const Point &p : f.grown)
-    EXPECT_NEAR(p.y, 0, 1e-4) << "tip at " << p.x << " " << p.z;
+  // The open front grows into a chain of edges along the fitted front between its two new tips
+  // on the free surface (the strip between the old front and the new is cut into patches where
+  // the old front turns sharply, at the ends of a slender crack, and the new front with it);
+  // the point of the largest K_I moves by max_da.
+  ASSERT_GE(f.grown.size(), 2u) << r.out;
   ASSERT_EQ(f.fitted.size(), f.pts.size());
+  for (size_t i = 0; i < f.grown.size(); i++) {
+    const Point &p = f.grown[i];
+    if (i == 0 || i + 1 == f.grown.size())
+      EXPECT_NEAR(p.y, 0, 1e-4) << "tip at " << p.x << " " << p.z;
+    else
+      EXPECT_GT(p.y, 1e-4) << "vertex " << i << " at " << p.x << " " << p.z;
+    // A tip a hair off the mouth's edge between the two halves of the face is put on it.
+    EXPECT_LT(distance_to(p, f.fitted), 0.05 * kDa)
+        << "vertex " << i << " at " << p.x << " " << p.y << " " << p.z;
+  }
   const size_t top = top_point(f);
   EXPECT_NEAR(distance_to(f.pts[top], f.fitted), kDa, 0.05 * kDa);
 }
@@ -797,21 +811,6 @@ TEST_P(E2eSurface, FollowsNewmanRajuAndGrows)
 INSTANTIATE_TEST_SUITE_P(Shapes,
                          E2eSurface,
                          testing::ValuesIn(kSurfaceCases),
-                         [](const testing::TestParamInfo<SurfaceCase> &i) {
-                           return std::string(i.param.name);
-                         });
-
-// Aspect 0.4 with the sizes of 0.6 (10,992 equations) comes close but is not there yet: K_I
-// is within 5.7 % of the equation (5.5 % low at 17 degrees, 5.6 % low at 135 degrees, where the
-// unstructured crack face has the opening read 0.11 behind the front for a front_size of
-// 0.04), and the grown front is not built ("could not be grown", status 12).
-const SurfaceCase kPendingSurfaceCases[] = {
-    {"ac_0_4", 0.4, 1.6, 32, "crack_mesh_size 0.2\nfront_size 0.04\n"},
-};
-
-INSTANTIATE_TEST_SUITE_P(DISABLED_Pending,
-                         E2eSurface,
-                         testing::ValuesIn(kPendingSurfaceCases),
                          [](const testing::TestParamInfo<SurfaceCase> &i) {
                            return std::string(i.param.name);
                          });

@@ -1,4 +1,5 @@
 #include "Msh/mesh_surface.h"
+#include "Msh/mesh_qtree.h"
 
 #include "Uik/uik_global.h"
 #include "Utl/test/echo_capture.h"
@@ -513,4 +514,54 @@ TEST(MeshSurface, SquareWithAHoleGivesItsPinnedMeshes)
     EXPECT_EQ(digest, c.digest);
     msh_Free(&mesh);
   }
+}
+
+// A row of fixed points laid at twice a depth along a side, with the quadtree's points kept
+// that far off them, becomes one row of quadrilaterals of that depth along the side once each
+// coarse element is split into four.
+TEST(MeshSurface, FixedRowAlongASideGivesOneRowOfItsHalfDepth)
+{
+  const meshtest::Region r{"strip", {{{0, 0}, {2, 0}, {2, 1}, {0, 1}}}, {}, {}};
+  const meshtest::Boundary b = meshtest::subdivide(r, 0.05);
+  Options o;
+  o.gen = ALL_QUADS;
+  init(o);
+  for (const P &p : b.pts) {
+    const mshPt q = pt(p, MSH_PT_FIXED_BDRY);
+    ASSERT_TRUE(msh_AddBdryPt(&q));
+  }
+  for (auto [a, c] : b.edges)
+    msh_AddEdge(a, c, mshTrue);
+  constexpr double kDepth = 0.05;
+  std::vector<mshPt> row;
+  for (int k = 2; k <= 38; k += 2)
+    row.push_back(pt({0.05 * k, 2 * kDepth}, MSH_PT_FIXED_BDRY));
+  ASSERT_TRUE(msh_AddInteriorPts(mshFalse, row.data(), static_cast<int>(row.size())));
+  mqtSetFixedClearance(float(2 * kDepth));
+  mshMesh mesh = {};
+  const bool ok = msh_CreateMesh(&mesh);
+  mqtSetFixedClearance(0);
+  ASSERT_TRUE(ok);
+  const meshtest::Mesh m = meshtest::from_output(mesh);
+  msh_Free(&mesh);
+  EXPECT_EQ(meshtest::check(r, b, m, 1e-5, 4), "");
+  int standing = 0;
+  for (const std::vector<int> &e : m.elems) {
+    int on = 0;
+    for (int n : e)
+      on += m.nodes[size_t(n)].v < 1e-9;
+    if (on != 2 || e.size() != 4)
+      continue;
+    double x = 0;
+    for (int n : e)
+      x += m.nodes[size_t(n)].u / 4;
+    // Away from the two corners the row is undisturbed.
+    if (x < 0.15 || x > 1.85)
+      continue;
+    standing++;
+    for (int n : e)
+      if (m.nodes[size_t(n)].v > 1e-9)
+        EXPECT_NEAR(m.nodes[size_t(n)].v, kDepth, 0.1 * kDepth) << "element at x " << x;
+  }
+  EXPECT_GE(standing, 30);
 }
