@@ -837,9 +837,11 @@ irwin(double a, double c, double phi)
 // front_size scaled from the bundled 0.3 and 0.05), and the ellipses of aspect a/c 2/3, 1/2 and
 // 1/3 (front_size 0.025). Each against Irwin's solution at every front point, within what the
 // run reaches today (measured: penny quadrilaterals 1.41 % and 1.31 % low, triangles 5.02 % and
-// 6.81 % off, ellipses 2:3, 1:2 and 1:3 2.30, 2.28 and 3.15 % off), the opening read
+// 6.81 % off, ellipses 2:3, 1:2 and 1:3 1.24, 1.75 and 3.14 % off), the opening read
 // front_size behind the front at every point (the first row of an elliptical front, mapped
 // between the axes, once ran up to a fifth deeper or shallower, and the 1:3 ellipse was 3.74 %
+// off; with the ellipse's rim a spline through a circle's count of points, which fell inside the
+// ellipse at the ends of its major axis, 2:3 and 1:2 were 2.30 and 2.28 %
 // off); the run says so where triangles line the fronts. The points between the front's nodes take
 // their K from the two nodes (read between them, where the first row's inner side is a chord, K_I
 // was up to 1.8 % lower: penny quadrilaterals 3.16 % and 1.97 % low, triangles 8.99 % and 8.11 %).
@@ -866,8 +868,8 @@ const FamilyCase kFamily[] = {
     {"penny_quad_fine", 1, "quad", 0.2, 0.0333, 0.014, 0.01},
     {"penny_tri_coarse", 1, "tri", 0.4, 0.0667, 0.055, 0.01},
     {"penny_tri_fine", 1, "tri", 0.2, 0.0333, 0.072, 0.01},
-    {"ellipse_2to3", 2.0 / 3, "quad", 0.15, 0.025, 0.025, 0.01},
-    {"ellipse_1to2", 0.5, "quad", 0.15, 0.025, 0.024, 0.01},
+    {"ellipse_2to3", 2.0 / 3, "quad", 0.15, 0.025, 0.015, 0.01},
+    {"ellipse_1to2", 0.5, "quad", 0.15, 0.025, 0.019, 0.01},
     {"ellipse_1to3", 1.0 / 3, "quad", 0.15, 0.025, 0.033, 0.01},
 };
 
