@@ -41,6 +41,7 @@
 #include "Sas/sas_defs.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_geomdesc.h"
+#include "Sas/sas_parent.h"
 #include "Ugn/ugn_triad.h"
 #include "Utl/lst.h"
 #include "Utl/utl_echo.h"
@@ -63,6 +64,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -1058,6 +1060,112 @@ mesh_crack_faces()
   red_setmodel(SRG_MODEL);
 }
 
+// A crack face mapped into rows along its front (four sides, one of them front).
+bool
+mapped_front_face(Face *f)
+{
+  if (!f || !meshed_crack_face(f))
+    return false;
+  const std::vector<Edge *> loop = loop_edges(f);
+  int fronts = 0;
+  for (Edge *e : loop)
+    if (sas_GetDCedge(e) == eFrntBdry)
+      fronts++;
+  return loop.size() == 4 && fronts == 1;
+}
+
+// The mesh vertex's place, set on it and on its mate across the crack.
+void
+place_vertex(Vertex *v, GeoPoint p)
+{
+  sas_vertex(SET_XYZ, arg(v->a_ptr), arg(&p), 0, 0);
+  if (Vertex *mate = sas_GetMateVt(v); mate && mate->a_ptr)
+    sas_vertex(SET_XYZ, arg(mate->a_ptr), arg(&p), 0, 0);
+}
+
+GeoPoint
+unit_of(GeoPoint a)
+{
+  const double l = std::sqrt(double(a.x) * a.x + double(a.y) * a.y + double(a.z) * a.z);
+  return l > 0 ? GeoPoint{float(a.x / l), float(a.y / l), float(a.z / l)} : GeoPoint{0, 0, 0};
+}
+
+// The map of a crack face into rows interpolates its first row between the two sides, which
+// start front_size from the front: along a front that is no circle (an ellipse) the row between
+// them ran up to a fifth deeper or shallower than front_size, and the opening, read where the
+// first row's inner side crosses the front's normal, was read there. Each first-row vertex inside
+// such a face is set front_size behind its front vertex along the front's normal in the crack's
+// plane (the normal the opening is read along: the front's direction at a vertex is the mean of
+// its two edges'). The vertices on the sides stay where their edges' grading put them.
+void
+hold_first_rows(double front_size)
+{
+  struct Row {
+    Vertex *front;
+    double across; ///< |cosine| of the edge with the front's direction: the least is taken
+  };
+  std::map<Vertex *, Row> rows;
+  std::map<Vertex *, std::vector<Vertex *>> along; // a front vertex's neighbours on the front
+  const std::vector<Edge *> edges = red_level_ring<Edge>(MSH_MODEL, EDGE);
+  for (Edge *e : edges) {
+    Vertex *a = nullptr, *b = nullptr;
+    red_g_ve(e, &a, &b);
+    if (!a || !b || !a->a_ptr || !b->a_ptr)
+      continue;
+    if (sas_GetDCedge(e) == eFrntBdry) {
+      along[a].push_back(b);
+      along[b].push_back(a);
+    }
+  }
+  for (Edge *e : edges) {
+    Vertex *a = nullptr, *b = nullptr;
+    red_setmodel(MSH_MODEL);
+    red_g_ve(e, &a, &b);
+    if (!a || !b || !a->a_ptr || !b->a_ptr || sas_GetDCedge(e) == eFrntBdry)
+      continue;
+    if (on_front(b))
+      std::swap(a, b);
+    if (!on_front(a) || on_front(b))
+      continue;
+    const auto ring = along.find(a);
+    if (ring == along.end() || ring->second.size() != 2)
+      continue;
+    sasTopEntity parent{};
+    parent.type = MODEL;
+    sas_GetMshVtParentEntity(b, SRG, &parent);
+    if (parent.type != FACE || !mapped_front_face(parent.top.f))
+      continue;
+    red_setmodel(MSH_MODEL);
+    const GeoPoint f = vertex_xyz(a), p = vertex_xyz(b), v0 = vertex_xyz(ring->second[0]),
+                   v1 = vertex_xyz(ring->second[1]);
+    const GeoPoint t = unit_of(GeoPoint{v1.x - v0.x, v1.y - v0.y, v1.z - v0.z});
+    const GeoPoint d = unit_of(GeoPoint{p.x - f.x, p.y - f.y, p.z - f.z});
+    const double across = std::fabs(double(t.x) * d.x + double(t.y) * d.y + double(t.z) * d.z);
+    const auto it = rows.find(b);
+    if (it == rows.end() || across < it->second.across)
+      rows[b] = Row{a, across};
+  }
+  red_setmodel(MSH_MODEL);
+  for (auto [v, row] : rows) {
+    const std::vector<Vertex *> &n = along[row.front];
+    const GeoPoint f = vertex_xyz(row.front), p = vertex_xyz(v);
+    const GeoPoint f0 = vertex_xyz(n[0]), f1 = vertex_xyz(n[1]);
+    // The front's direction at the vertex: the mean of its two edges' directions.
+    const GeoPoint e0 = unit_of(GeoPoint{f.x - f0.x, f.y - f0.y, f.z - f0.z});
+    const GeoPoint e1 = unit_of(GeoPoint{f1.x - f.x, f1.y - f.y, f1.z - f.z});
+    const GeoPoint t = unit_of(GeoPoint{e0.x + e1.x, e0.y + e1.y, e0.z + e1.z});
+    const GeoPoint d{p.x - f.x, p.y - f.y, p.z - f.z};
+    const double along_t = double(d.x) * t.x + double(d.y) * t.y + double(d.z) * t.z;
+    const GeoPoint m = unit_of(GeoPoint{float(d.x - along_t * t.x), float(d.y - along_t * t.y),
+                                        float(d.z - along_t * t.z)});
+    if (m.x == 0 && m.y == 0 && m.z == 0)
+      continue;
+    place_vertex(v, GeoPoint{float(f.x + front_size * m.x), float(f.y + front_size * m.y),
+                             float(f.z + front_size * m.z)});
+  }
+  red_setmodel(SRG_MODEL);
+}
+
 // The faces the last automatic meshing left unmeshed, each by the centre of its corners, the
 // first few of them.
 std::string
@@ -1247,6 +1355,8 @@ stage_mesh(const HostJob *job)
     utl_echo_printf("\n");
   if (failed != 0)
     return refuse(HostExitMesh, "%d faces could not be meshed: %s", failed, failed_faces().c_str());
+  if (job->front_size > 0)
+    host_hold_first_rows(job->front_size);
   // Faces meshed one by one may still not join into the closed surface of a solid (a corner
   // out of its face's plane): that is the mesh's failure, not the deck's.
   if (red_chk_nonmanifold(MSH_MODEL) != 1)
@@ -2326,6 +2436,12 @@ host_on_path(const char *program)
     start = end + 1;
   }
   return 0;
+}
+
+void
+host_hold_first_rows(double front_size)
+{
+  hold_first_rows(front_size);
 }
 
 int

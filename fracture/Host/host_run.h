@@ -66,6 +66,12 @@ int host_run_file(const char *job_path, HostRunReport *report);
 /// 1 when an executable regular file of that name lies in a directory of the search path.
 int host_on_path(const char *program);
 
+/// Every vertex of the first row behind a front inside a crack face mapped into rows along it
+/// (four sides, one of them front) set front_size behind its front vertex along the front's
+/// normal in the crack's plane, on both faces of the crack: the step of the run's meshing that
+/// follows the automatic meshing when the job gives a front size.
+void host_hold_first_rows(double front_size);
+
 /// The points of one front, in order along it, whose K_I, K_II or K_III stands off the line
 /// through the two points before it and off the line through the two after it (one of them at
 /// an end) by more than three tenths of the typical size of K on the front (the median of |K|

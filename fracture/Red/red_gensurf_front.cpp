@@ -7,6 +7,7 @@
 #include "Spl/spl_defs.h"
 #include "Utl/utl_mm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -49,6 +50,14 @@ arc_intervals(float span)
   return 32;
 }
 
+// An ellipse whose axes differ by more than this ratio is no circle: its arc takes
+// kEllipseRefine times the circle's points. The curve through the points is a cubic spline with
+// free ends, and at the ends of an ellipse's major axis, where the curvature is largest, the
+// spline through a circle's count of points fell inside the ellipse by up to a twelfth of a
+// front size of a fortieth of the major axis on a 1:3 ellipse.
+constexpr float kRoundAxisRatio = 0.999f;
+constexpr int kEllipseRefine = 4;
+
 // The arc of the local plane from the first end (at angle ang0 about the centre) downwards to
 // the second; point k at angle ang0 - k·step is given by at(angle).
 template <class At>
@@ -59,11 +68,12 @@ fill_arc(const GeoPoint &p0,
          const GeoSurfPar &q0,
          const GeoSurfPar &q1,
          At at,
-         Intrp_pts *out)
+         Intrp_pts *out,
+         int refine = 1)
 {
   const float ang0 = angu(&centre, &q0), ang1 = angu(&centre, &q1);
   const float span = ang0 > ang1 ? ang0 - ang1 : 2 * kPi - (ang1 - ang0);
-  const int n = arc_intervals(span);
+  const int n = refine * arc_intervals(span);
   const float step = span / static_cast<float>(n);
   auto *pts = static_cast<float *>(utl_calloc(static_cast<std::size_t>(n + 1) * 3, sizeof(float)));
   if (!pts)
@@ -152,7 +162,8 @@ red_gen_elpscrkfrnt(
     GeoEvalPlane(&q, &plane, &p);
     return p;
   };
-  return fill_arc(*p0, *p1, GeoSurfPar{0, 0}, q0, GeoSurfPar{r1, 0}, at, frntpts);
+  return fill_arc(*p0, *p1, GeoSurfPar{0, 0}, q0, GeoSurfPar{r1, 0}, at, frntpts,
+                  std::min(r0, r1) < kRoundAxisRatio * std::max(r0, r1) ? kEllipseRefine : 1);
 }
 
 int

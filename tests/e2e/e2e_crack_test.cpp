@@ -836,15 +836,18 @@ irwin(double a, double c, double phi)
 // front_size scaled from the bundled 0.3 and 0.05), and the ellipses of aspect a/c 2/3, 1/2 and
 // 1/3 (front_size 0.025). Each against Irwin's solution at every front point, within what the
 // run reaches today (measured: penny quadrilaterals 1.41 % and 1.31 % low, triangles 5.02 % and
-// 6.81 % off, ellipses 2:3, 1:2 and 1:3 2.27, 2.24 and 3.74 % off); the run says so where the
-// opening is read more than a tenth of front_size off it (at the nodes of an elliptical front,
-// where the mapped rows run deeper or shallower than front_size) and where triangles line the
-// fronts. The points between the front's nodes take their K from the two nodes (read between them,
-// where the first row's inner side is a chord, K_I was up to 1.8 % lower: penny quadrilaterals
-// 3.16 % and 1.97 % low, triangles 8.99 % and 8.11 %). What remains on the penny is the
-// correlation's own share at r = front_size, about r / 4a (1.7 % and 0.8 %). On the 1:3
-// ellipse the front's last segments at the ends of the major axis are kept as long as
-// front_size (graded further, half of it, K_I there was 9.8 % below and 4.2 % above Irwin's).
+// 6.81 % off, ellipses 2:3, 1:2 and 1:3 1.24, 1.75 and 3.14 % off), the opening read
+// front_size behind the front at every point (the first row of an elliptical front, mapped
+// between the axes, once ran up to a fifth deeper or shallower, and the 1:3 ellipse was 3.74 %
+// off; with the ellipse's rim a spline through a circle's count of points, which fell inside the
+// ellipse at the ends of its major axis, 2:3 and 1:2 were 2.30 and 2.28 %
+// off); the run says so where triangles line the fronts. The points between the front's nodes take
+// their K from the two nodes (read between them, where the first row's inner side is a chord, K_I
+// was up to 1.8 % lower: penny quadrilaterals 3.16 % and 1.97 % low, triangles 8.99 % and 8.11 %).
+// What remains on the penny is the correlation's own share at r = front_size, about r / 4a (1.7 %
+// and 0.8 %). On the 1:3 ellipse the front's last segments at the ends of the major axis are kept
+// as long as front_size (graded further, half of it, K_I there was 9.8 % below and 4.2 % above
+// Irwin's).
 struct FamilyCase {
   const char *name;
   double a;
@@ -864,9 +867,9 @@ const FamilyCase kFamily[] = {
     {"penny_quad_fine", 1, "quad", 0.2, 0.0333, 0.014, 0.01},
     {"penny_tri_coarse", 1, "tri", 0.4, 0.0667, 0.055, 0.01},
     {"penny_tri_fine", 1, "tri", 0.2, 0.0333, 0.072, 0.01},
-    {"ellipse_2to3", 2.0 / 3, "quad", 0.15, 0.025, 0.025, 0.1},
-    {"ellipse_1to2", 0.5, "quad", 0.15, 0.025, 0.024, 0.2},
-    {"ellipse_1to3", 1.0 / 3, "quad", 0.15, 0.025, 0.039, 0.23},
+    {"ellipse_2to3", 2.0 / 3, "quad", 0.15, 0.025, 0.015, 0.01},
+    {"ellipse_1to2", 0.5, "quad", 0.15, 0.025, 0.019, 0.01},
+    {"ellipse_1to3", 1.0 / 3, "quad", 0.15, 0.025, 0.033, 0.01},
 };
 
 class E2eFamily : public HostRun, public testing::WithParamInterface<FamilyCase> {};

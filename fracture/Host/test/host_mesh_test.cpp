@@ -2,19 +2,23 @@
 // stand-in solver fails, so the run stops after writing it): a round crack face of one polygon
 // is meshed unstructured, not mapped between four of its nearly straight corners; with a front
 // size the internal penny crack's annulus is mapped into rows along the front, the first row as
-// wide as the front size, and the mid-side nodes of the front edges lie on the circular front.
+// wide as the front size, and the mid-side nodes of the front edges lie on the circular front;
+// an elliptical front keeps its first row as wide as the front size between the axes too.
 
 #include "Host/host_run.h"
 #include "Host/test/host_run_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -212,6 +216,85 @@ TEST_F(HostMesh, InnerTrianglesOfAnOddSegmentCountAreMeshedToo)
       inner++;
   }
   EXPECT_GT(inner, 8) << "elements inside radius 1/2, both faces";
+}
+
+// The ellipses of aspect 1:3 and 2:3 (the penny record, rim points on the axes): the first row's
+// inner corners lie front_size behind their front corners at every point of the front and square
+// to it, and the quarter points of the row's sides follow them. Mapped between the two axes,
+// whose sides start front_size from the front, the row ran up to a fifth deeper or shallower
+// between them, and the opening was read there.
+TEST_F(HostMesh, EllipticalFrontKeepsItsFirstRowFrontSizeWide)
+{
+  constexpr double kW = 0.025;
+  for (const char *minor : {"0.333333333", "0.666666667"}) {
+    SCOPED_TRACE(minor);
+    const std::string rim =
+        std::string("penny 10\n0 0 0\n1 0 0\n0 ") + minor + " 0\n-1 0 0\n0 -" + minor + " 0\n";
+    const Deck d = deck(rim, "crack_mesh_size 0.15\nfront_size 0.025\n");
+    const std::vector<std::vector<P3>> crack = crack_elements(d);
+    // The front's nodes are the crack plane's only nodes that both faces share: every other
+    // place holds one node of each face.
+    std::map<std::pair<long, long>, std::set<int>> nodes_at;
+    auto place = [](const P3 &p) {
+      return std::make_pair(std::lround(p.x * 1e6), std::lround(p.y * 1e6));
+    };
+    for (const std::vector<int> &ids : d.elements) {
+      bool flat = true;
+      for (int i : ids)
+        flat = flat && std::fabs(d.nodes.at(i).z) < 1e-6;
+      if (flat)
+        for (int i : ids)
+          nodes_at[place(d.nodes.at(i))].insert(i);
+    }
+    auto on_front = [&](const P3 &p) { return nodes_at[place(p)].size() == 1; };
+    // The front's neighbours of each front corner, and the sides leaving it with their quarter
+    // points (the inner corner, the quarter point).
+    std::map<std::pair<long, long>, std::vector<P3>> neighbours;
+    std::vector<std::tuple<P3, P3, P3>> sides;
+    int rows = 0;
+    for (const std::vector<P3> &el : crack) {
+      if (el.size() != 8)
+        continue;
+      for (int k = 0; k < 4; k++) {
+        const P3 &a = el[size_t(k)], &b = el[size_t((k + 1) % 4)];
+        const P3 &c = el[size_t((k + 2) % 4)], &dd = el[size_t((k + 3) % 4)];
+        if (!on_front(a) || !on_front(b) || on_front(c) || on_front(dd))
+          continue;
+        rows++;
+        neighbours[place(a)].push_back(b);
+        neighbours[place(b)].push_back(a);
+        sides.emplace_back(a, dd, el[size_t(4 + (k + 3) % 4)]);
+        sides.emplace_back(b, c, el[size_t(4 + (k + 1) % 4)]);
+      }
+    }
+    double worst_depth = 0, worst_square = 0;
+    for (auto [f, in, q] : sides) {
+      const double dx = in.x - f.x, dy = in.y - f.y, l = std::hypot(dx, dy);
+      worst_depth = std::max(worst_depth, std::fabs(l - kW) / kW);
+      EXPECT_NEAR(q.x, f.x + dx / 4, 1e-5) << "quarter point";
+      EXPECT_NEAR(q.y, f.y + dy / 4, 1e-5) << "quarter point";
+      // Square to the front's direction there, the mean of its two segments' (each element on
+      // each face gives the segment once more).
+      const std::vector<P3> &n = neighbours[place(f)];
+      ASSERT_EQ(n.size(), 4u);
+      double tx = 0, ty = 0;
+      for (const P3 &o : n) {
+        const double ox = o.x - f.x, oy = o.y - f.y, ol = std::hypot(ox, oy);
+        // Towards the first neighbour counts plus, away from it minus.
+        const bool same = std::hypot(o.x - n[0].x, o.y - n[0].y) < 1e-9;
+        tx += (same ? 1 : -1) * ox / ol;
+        ty += (same ? 1 : -1) * oy / ol;
+      }
+      worst_square =
+          std::max(worst_square, std::fabs(dx * tx + dy * ty) / (l * std::hypot(tx, ty)));
+    }
+    std::printf("ellipse b/a %s: %d first-row elements, depth within %.2f%% of front_size, "
+                "sides square to the front within %.3f\n",
+                minor, rows, 100 * worst_depth, worst_square);
+    EXPECT_GT(rows, 60);
+    EXPECT_LT(worst_depth, 0.01);
+    EXPECT_LT(worst_square, 0.01);
+  }
 }
 
 } // namespace

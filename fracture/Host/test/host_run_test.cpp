@@ -220,8 +220,9 @@ TEST_F(HostRun, MeshIsTheSubdivisionAndMeshingServicesOne)
 // run's own cuts: every edge cut as the run cut it (uniform cuts by the subdivision service,
 // graded ones with the run's grading), the crack faces that take no map (all front or no front)
 // meshed free as arbitrary regions, then every face automatically. The penny of the examples
-// (crack and front sizes, rows graded from the front) and the surface crack of the end-to-end
-// cases (its mouth between two tips); the run stops at its failing solver, after the mesh.
+// (crack and front sizes, rows graded from the front, the first rows then held front_size behind
+// the fronts) and the surface crack of the end-to-end cases (its mouth between two tips); the
+// run stops at its failing solver, after the mesh.
 TEST_F(HostRun, CrackedMeshesAreTheSubdivisionAndMeshingServicesOnes)
 {
   struct Case {
@@ -317,6 +318,10 @@ TEST_F(HostRun, CrackedMeshesAreTheSubdivisionAndMeshingServicesOnes)
     const int left = gbl_msh_automatic(0);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(left, 0);
+    // The penny's job gives a front size of 0.05: its first row is held that far behind the
+    // front.
+    if (std::string(c.name) == "penny")
+      host_hold_first_rows(0.05);
     EXPECT_EQ(level_counts(), counts);
     EXPECT_TRUE(red_hier_shape() == by_run) << "the meshes differ";
     EXPECT_EQ(red_check_report(), "");

@@ -127,8 +127,8 @@ TEST(RedCrackFront, PerpendicularRadiiGiveAQuarterEllipse)
   GeoPoint centre = c, p1{c.x + r1, c.y, c.z}, p0{c.x, c.y, c.z + r0}, normal{0, 0, 0};
   Intrp_pts arc{0, 0, nullptr};
   ASSERT_EQ(red_gen_elpscrkfrnt(&p0, &p1, &centre, &normal, 1e-4f, &arc), 1);
-  // Exactly 90 degrees: the lower class.
-  EXPECT_EQ(arc.n, 8);
+  // Exactly 90 degrees: the lower class, four times a circle's 8 for an ellipse.
+  EXPECT_EQ(arc.n, 32);
   EXPECT_TRUE(same(point(arc, 0), p0));
   EXPECT_TRUE(same(point(arc, arc.n), p1));
   for (int k = 0; k <= arc.n; k++) {
