@@ -50,6 +50,9 @@ struct KernelState {
   double weighted_second[CE_KERNEL_MAX_POINTS * CE_MAX_NODES];
   // The traction shapes of one far-set chunk on an element with a singular front side.
   double traction_first[1000 * CE_MAX_NODES];
+  // Whether the last call's two shape arrays were one (its second weighted array then left
+  // unfilled: the first stands for both).
+  bool one_weighted;
 };
 
 constinit thread_local KernelState g_kern = {};
@@ -392,7 +395,8 @@ diagnose(const char *l1,
   print_values("               ", more, 3);
   for (int which = 0; which < 2; which++) {
     fprintf(out, " %s\n", which == 0 ? "W_Nu " : "W_Np ");
-    const double *w = which == 0 ? g_kern.weighted_first : g_kern.weighted_second;
+    const double *w =
+        which == 0 || g_kern.one_weighted ? g_kern.weighted_first : g_kern.weighted_second;
     for (int p = 0; p < count; p++)
       print_values("    ", w + p * CE_MAX_NODES, nodes);
   }
@@ -502,8 +506,14 @@ accumulate_lanes(const Eval &eval, const Constants &c, const Call &call)
   const int used = groups == 1 ? 1 : (nodes + L - 1) / L;
   double *wf = g_kern.weighted_first, *ws = g_kern.weighted_second;
   // With a register of all the node slots of a point, the weighted shape values are formed in
-  // the register as the point's products are added; otherwise they are laid out beforehand.
+  // the register as the point's products are added; otherwise they are laid out beforehand,
+  // once where both kernels take the same shapes (the far set off a crack front).
   const bool in_register = groups == 1 && ld == CE_MAX_NODES;
+  const bool one_weighted =
+      !in_register && ld == CE_MAX_NODES && v1 > 0 && v2 > 0 && call.first == call.second;
+  g_kern.one_weighted = one_weighted;
+  if (one_weighted)
+    ws = wf;
   Lanes in_use = {};
   for (int l = 0; l < L; l++)
     in_use[l] = l < nodes ? 1.0 : 0.0;
@@ -529,6 +539,8 @@ accumulate_lanes(const Eval &eval, const Constants &c, const Call &call)
               live[h] ? w * *reinterpret_cast<const Any *>(call.first + at) : zero;
         else
           *reinterpret_cast<Any *>(wf + at) = zero;
+        if (one_weighted)
+          continue;
         if constexpr (v2 > 0)
           *reinterpret_cast<Any *>(ws + at) =
               live[h] ? w * *reinterpret_cast<const Any *>(call.second + at) : zero;

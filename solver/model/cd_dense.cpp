@@ -30,6 +30,7 @@
 #include <tuple>
 #include <utility>
 #include <vector>
+#include <x86intrin.h>
 
 namespace {
 
@@ -184,6 +185,25 @@ seconds_since(Clock::time_point t)
 {
   return std::chrono::duration<double>(Clock::now() - t).count();
 }
+
+// The phases of each visit are timed by the processor's time-stamp counter (constant rate),
+// far cheaper to read than the system clock at a million visits a pass; the ticks become
+// seconds at the counter's rate over the pass.
+unsigned long long
+ticks()
+{
+  return __rdtsc();
+}
+
+struct PassClock {
+  unsigned long long first_tick = ticks();
+  Clock::time_point first_time = Clock::now();
+  double seconds(unsigned long long count) const
+  {
+    const unsigned long long elapsed = ticks() - first_tick;
+    return elapsed > 0 ? seconds_since(first_time) * double(count) / double(elapsed) : 0.0;
+  }
+};
 
 CdAssemblyTimes g_times = {};
 int g_thread_setting = 0;
@@ -467,8 +487,10 @@ run_pass_by_rows(int type,
   std::vector<std::vector<Message>> messages(static_cast<size_t>(threads));
   std::vector<double> busy(size_t(threads), 0.0), inserting(size_t(threads), 0.0);
 
+  std::vector<unsigned long long> inserting_ticks(size_t(threads), 0);
   auto work = [&](int worker) {
-    const Clock::time_point begin = Clock::now();
+    const PassClock clock;
+    unsigned long long &inserted_ticks = inserting_ticks[size_t(worker)];
     double slot[visit_slot];
     Panel panel;
     std::string text;
@@ -493,16 +515,16 @@ run_pass_by_rows(int type,
           last_p = p;
           cd_switch_to_region(c->region[r][p]);
           integrate(q, r, p, slot);
-          const Clock::time_point t1 = Clock::now();
+          const unsigned long long t1 = ticks();
           insert(panel, q, r, p, double(s), slot);
-          inserting[size_t(worker)] += seconds_since(t1);
+          inserted_ticks += ticks() - t1;
           tul_take_worker_output(&text, &errors);
           if (!text.empty() || errors > 0)
             messages[size_t(worker)].push_back({int(i), r, p, text, errors});
         }
-        const Clock::time_point t1 = Clock::now();
+        const unsigned long long t1 = ticks();
         flush(panel);
-        inserting[size_t(worker)] += seconds_since(t1);
+        inserted_ticks += ticks() - t1;
         tul_take_worker_output(&text, &errors);
         // The panel's messages belong to the last visit inserted with it.
         if ((!text.empty() || errors > 0) && last_r >= 0) {
@@ -515,7 +537,8 @@ run_pass_by_rows(int type,
         }
       }
     }
-    busy[size_t(worker)] = seconds_since(begin) - inserting[size_t(worker)];
+    inserting[size_t(worker)] = clock.seconds(inserted_ticks);
+    busy[size_t(worker)] = seconds_since(clock.first_time) - inserting[size_t(worker)];
   };
   tul_run_workers(threads, work, [] {});
 
@@ -591,6 +614,8 @@ run_pass(int type, int every, Integrate integrate, Insert insert)
     const CdModel *m = cd_model();
     double slot[visit_slot];
     Panel panel;
+    const PassClock clock;
+    unsigned long long integrating = 0, inserting = 0;
     for (int q = 1; q <= m->element_count; q++) {
       if (m->active[q] <= 0)
         continue;
@@ -598,17 +623,19 @@ run_pass(int type, int every, Integrate integrate, Insert insert)
       if (!cd_choose_element(q))
         continue;
       for_points_seeing(q, type, [&](int r, int p, double s) {
-        const Clock::time_point t0 = Clock::now();
+        const unsigned long long t0 = ticks();
         integrate(q, r, p, slot);
-        const Clock::time_point t1 = Clock::now();
+        const unsigned long long t1 = ticks();
         insert(panel, q, r, p, s, slot);
-        g_times.integration += std::chrono::duration<double>(t1 - t0).count();
-        g_times.insertion += seconds_since(t1);
+        integrating += t1 - t0;
+        inserting += ticks() - t1;
       });
-      const Clock::time_point t1 = Clock::now();
+      const unsigned long long t1 = ticks();
       flush(panel);
-      g_times.insertion += seconds_since(t1);
+      inserting += ticks() - t1;
     }
+    g_times.integration += clock.seconds(integrating);
+    g_times.insertion += clock.seconds(inserting);
   }
   g_times.threads = threads;
   g_times.wall += seconds_since(start);

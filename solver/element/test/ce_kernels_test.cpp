@@ -13,6 +13,8 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -311,6 +313,54 @@ TEST_F(CeKernels, AccumulationWeightsShapesPerNodeAndAdds)
                   1e-15);
       EXPECT_NEAR(p[9 * k + i], w[0] * second[k] * a.k2[i] + w[1] * second[4 + k] * b.k2[i], 1e-15);
     }
+}
+
+TEST_F(CeKernels, OneShapeArrayForBothKernelsGivesTheBitsOfTwoEqualArrays)
+{
+  // The far set passes one array as both shape arguments, and it is weighted once: the sums,
+  // and the weighted shapes a small call prints, must be those of two arrays of equal values,
+  // for a few nodes and for all of them, across the end of a block of points, on every
+  // register width.
+  std::mt19937 gen(7);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  for (int count : {7, 70}) {
+    std::vector<double> xyz(3 * size_t(count)), normals(3 * size_t(count)),
+        w(static_cast<size_t>(count));
+    std::vector<double> shapes(CE_MAX_NODES * size_t(count));
+    for (int p = 0; p < count; p++) {
+      for (int a = 0; a < 3; a++) {
+        xyz[3 * size_t(p) + size_t(a)] = u(gen) + (a == 2 ? 3.0 : 0.0);
+        normals[3 * size_t(p) + size_t(a)] = a == 2 ? 1.0 : 0.1 * u(gen);
+      }
+      w[size_t(p)] = 0.5 + 0.5 * u(gen);
+      for (int k = 0; k < CE_MAX_NODES; k++)
+        shapes[CE_MAX_NODES * size_t(p) + size_t(k)] = u(gen);
+    }
+    const std::vector<double> copy = shapes;
+    const Vec x{0.1, -0.2, 0.0};
+    for (CeAccumulate f : {accumulate_uik_and_pik, accumulate_dijk_and_sijk})
+      for (int nodes : {3, CE_MAX_NODES})
+        for (int width : {2, 8}) {
+          ce_set_register_width(width);
+          const int ld = CE_MAX_NODES;
+          std::vector<double> one1(27 * CE_MAX_NODES), one2(27 * CE_MAX_NODES);
+          std::vector<double> two1(27 * CE_MAX_NODES), two2(27 * CE_MAX_NODES);
+          const std::string once = captured([&] {
+            f(x.data(), &count, &nodes, &ld, xyz.data(), normals.data(), w.data(), shapes.data(),
+              shapes.data(), one1.data(), one2.data());
+          });
+          const std::string twice = captured([&] {
+            f(x.data(), &count, &nodes, &ld, xyz.data(), normals.data(), w.data(), copy.data(),
+              shapes.data(), two1.data(), two2.data());
+          });
+          const std::string what = std::to_string(count) + " points, " + std::to_string(nodes) +
+                                   " nodes, width " + std::to_string(width);
+          EXPECT_EQ(std::memcmp(one1.data(), two1.data(), one1.size() * sizeof(double)), 0) << what;
+          EXPECT_EQ(std::memcmp(one2.data(), two2.data(), one2.size() * sizeof(double)), 0) << what;
+          EXPECT_EQ(once, twice) << what;
+        }
+  }
+  ce_set_register_width(0);
 }
 
 TEST_F(CeKernels, SmallCallsWriteTheDiagnosticAndTheFarSetOfATriangleDoesNot)

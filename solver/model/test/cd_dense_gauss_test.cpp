@@ -265,6 +265,29 @@ add_coefficients(const std::string &deck, Adding adding, int *eliminated)
 
 // The wide registers fuse products and sums, the narrow ones do not: the systems agree to
 // rounding.
+TEST(DenseGaussThreads, PhaseTimesAreSecondsWithinTheAssemblysWallTime)
+{
+  // The integration and insertion of the passes, summed visit by visit on one thread and per
+  // thread on several, are seconds that add up to no more than the passes' wall time.
+  const std::string deck = std::string(::testing::TempDir()) + "sphere_quad_2_times_" +
+                           std::to_string(getpid()) + ".tul";
+  ASSERT_TRUE(write_deck(sphere_mesh(2, true), deck.c_str()));
+  for (int threads : {1, 2}) {
+    SCOPED_TRACE(threads);
+    cd_reset_assembly_times();
+    ASSERT_GT(solve(deck, threads).order, 0);
+    CdAssemblyTimes t;
+    cd_assembly_times(&t);
+    EXPECT_EQ(t.threads, threads);
+    EXPECT_GT(t.integration, 0.0);
+    EXPECT_GT(t.insertion, 0.0);
+    EXPECT_LT(t.wall, 60.0);
+    EXPECT_LE(t.integration + t.insertion, 1.01 * t.wall);
+    EXPECT_GT(t.integration + t.insertion, 0.2 * t.wall);
+  }
+  std::remove(deck.c_str());
+}
+
 TEST(DenseGaussThreads, SystemDoesNotDependOnTheRegisterWidth)
 {
   const std::vector<DeckCase> decks = {{"sphere_quad_2", sphere_mesh(2, true)},
