@@ -228,16 +228,19 @@ main(int argc, char **argv)
           failures++;
         }
       }
-    printf("\n%s, %d threads, %d runs each: median [least-largest] in s, memory in MB\n",
+    printf("\n%s, %d threads, %d runs each: median [least-largest] in s of the runs that ended "
+           "with status 0, memory in MB\n",
            decks[d].c_str(), np, reps);
     printf("%-11s %-20s %-20s %-20s %-20s %-20s %-20s %-12s %s\n", "program", "wall", "assembly",
            "solution", "factorization", "waiting for file", "file transfers", "moved MB",
            "peak MB");
     for (int p = 0; p < 2; p++) {
+      // A run that failed (killed, say) has no figures to give: only the others count.
       auto pick = [&](double Figures::*m) {
         std::vector<double> v;
         for (const Figures &f : figures[p])
-          v.push_back(f.*m);
+          if (f.status == 0)
+            v.push_back(f.*m);
         return v;
       };
       const double moved = median(pick(&Figures::mb));
@@ -254,8 +257,10 @@ main(int argc, char **argv)
     }
     std::vector<double> w0, w1;
     for (int r = 0; r < reps; r++) {
-      w0.push_back(figures[0][size_t(r)].wall);
-      w1.push_back(figures[1][size_t(r)].wall);
+      if (figures[0][size_t(r)].status == 0)
+        w0.push_back(figures[0][size_t(r)].wall);
+      if (figures[1][size_t(r)].status == 0)
+        w1.push_back(figures[1][size_t(r)].wall);
     }
     bool same = false;
     const double diff = largest_difference(dirs[0] + "/" + base + ".q.tulout",

@@ -16,6 +16,9 @@ void mmb_report_storage(FILE *out);
 void mmb_release(void);
 /// Adds v to entry (i, j).
 void mmb_add_coefficient(int i, int j, double v);
+/// Adds values[k] to entry (rows[k], cols[k]) for k = 0 .. count - 1, in that order, as the
+/// calls of mmb_add_coefficient would (on the calling thread).
+void mmb_add_coefficients(int count, const int *rows, const int *cols, const double *values);
 /// 1 when mmb_add_coefficient and additions to a case may run on several threads at once as
 /// long as no two of them touch one row (in-core storage); 0 when every coefficient must come
 /// from one thread.

@@ -121,6 +121,16 @@ mm_order(void)
 void
 mm_add_to_coefficients(int count, const int *rows, const int *cols, const double *values)
 {
+  // A batch whose every index lies in the system goes to the back end in one call; otherwise
+  // entry by entry, each refused one reported where it stands.
+  bool valid = true;
+  for (int k = 0; k < count && valid; k++)
+    valid = equation_ok(rows[k]) && equation_ok(cols[k]);
+  if (valid) {
+    if (count > 0)
+      mmb_add_coefficients(count, rows, cols, values);
+    return;
+  }
   for (int k = 0; k < count; k++) {
     if (!equation_ok(rows[k]) || !equation_ok(cols[k])) {
       mm_add_to_coefficient(rows[k], cols[k], values[k]);

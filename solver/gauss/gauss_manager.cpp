@@ -122,6 +122,13 @@ mmb_add_coefficient(int i, int j, double v)
   g_gauss.a[size_t(j) * size_t(g_gauss.n) + size_t(i)] += v;
 }
 
+void
+mmb_add_coefficients(int count, const int *rows, const int *cols, const double *values)
+{
+  for (int k = 0; k < count; k++)
+    g_gauss.a[size_t(cols[k]) * size_t(g_gauss.n) + size_t(rows[k])] += values[k];
+}
+
 // Each coefficient is an addition to its own matrix entry.
 int
 mmb_rows_apart(void)

@@ -62,6 +62,13 @@ mmb_add_coefficient(int i, int j, double v)
   cinsert(g_oit.n, i, j, v);
 }
 
+void
+mmb_add_coefficients(int count, const int *rows, const int *cols, const double *values)
+{
+  for (int k = 0; k < count; k++)
+    cinsert(g_oit.n, rows[k], cols[k], values[k]);
+}
+
 // Coefficients pass through the one insertion cache of the coefficient file.
 int
 mmb_rows_apart(void)

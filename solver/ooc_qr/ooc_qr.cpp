@@ -24,7 +24,7 @@ namespace {
 
 // Earlier reflectors applied together, at most; and the width of the panels factored inside
 // the buffer, whose reflectors are then applied together to the rest of the buffer.
-constexpr int kGroup = 128;
+constexpr int kGroup = 256;
 constexpr int kPanel = 256;
 // Columns of a panel factored one by one; wider parts of a panel are split in halves.
 constexpr int kLeaf = 16;

@@ -313,6 +313,38 @@ cinsert(int n, int i, int j, double v)
   }
 }
 
+void
+cinsert_many(int n, int count, const int *rows, const int *cols, const double *values)
+{
+  if (count <= 0)
+    return;
+  ooc_qr_open(n);
+  start_inserter(n);
+  Inserter *ins = g_inserter.load();
+  if (double *a = ins->resident()) {
+    for (int k = 0; k < count; k++)
+      a[size_t(cols[k]) * size_t(n) + size_t(rows[k])] += values[k];
+    return;
+  }
+  Holder &h = t_holder;
+  for (int k = 0; k < count;) {
+    if (!h.chunk || h.generation != g_generation) {
+      h.chunk = ins->take();
+      h.generation = g_generation;
+    }
+    const int run = std::min(kChunk - h.chunk->fill, count - k);
+    Entry *to = h.chunk->entries + h.chunk->fill;
+    for (int q = 0; q < run; q++)
+      to[q] = {rows[k + q], cols[k + q], values[k + q]};
+    h.chunk->fill += run;
+    k += run;
+    if (h.chunk->fill == kChunk) {
+      ins->hand_on(h.chunk);
+      h.chunk = nullptr;
+    }
+  }
+}
+
 int
 ooc_qr_holds_matrix(int n)
 {

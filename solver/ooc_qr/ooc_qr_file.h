@@ -8,6 +8,9 @@
 /// Threads may queue at once; the entries of one thread reach the file in the order it queued
 /// them, and when it ends its entries are handed on.
 void cinsert(int n, int i, int j, double v);
+/// cinsert of values[k] at (rows[k], cols[k]) for k = 0 .. count - 1, in that order, the
+/// entries copied into the thread's chunks in runs.
+void cinsert_many(int n, int count, const int *rows, const int *cols, const double *values);
 /// 1 when half the buffer holds the whole order-n matrix: the assembly then adds to it in memory.
 int ooc_qr_holds_matrix(int n);
 /// While the buffer holds the whole matrix, from the first coefficient to flush_cache: the

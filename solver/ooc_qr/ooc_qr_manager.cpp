@@ -113,6 +113,12 @@ mmb_add_coefficient(int i, int j, double v)
   cinsert(g_qr.n, i, j, v);
 }
 
+void
+mmb_add_coefficients(int count, const int *rows, const int *cols, const double *values)
+{
+  cinsert_many(g_qr.n, count, rows, cols, values);
+}
+
 // While the buffer holds the whole matrix, the assembly's threads add their own rows to it in
 // memory as to an in-core matrix. Otherwise coefficients come from one thread, in the order of
 // the source elements: the columns each stretch of them touches lie close together, so that a

@@ -52,6 +52,13 @@ mmb_add_coefficient(int i, int j, double v)
     f.coefficients.push_back({i, j, v});
 }
 
+void
+mmb_add_coefficients(int count, const int *rows, const int *cols, const double *values)
+{
+  for (int k = 0; k < count; k++)
+    mmb_add_coefficient(rows[k], cols[k], values[k]);
+}
+
 int
 mmb_rows_apart(void)
 {

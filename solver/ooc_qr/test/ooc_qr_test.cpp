@@ -323,44 +323,54 @@ TEST_F(OocQr, TheCheckSolvePassesWellConditionedSystemsInAnyUnits)
 
 namespace {
 
-void fill_from_threads_and_check(int n);
+void fill_from_threads_and_check(int n, bool batched);
 
 // Coefficients queued from several threads, each with rows of its own, reach the file whole,
 // those of one entry in the order they were queued (as an in-core matrix adds them: 1 is lost
 // against 1e16 before -1e16 comes), however the rounds of additions fall; a thread's
 // coefficients are handed on when it ends. A buffer that holds the whole matrix takes them in
-// memory alike. Coefficients added after a flush add to those in the file.
+// memory alike. Coefficients added after a flush add to those in the file. A thread may hand
+// its coefficients over one by one or in batches of any length (here a batch fills many chunks).
 TEST_F(OocQr, CoefficientsFromSeveralThreadsReachTheFileInTheirOrder)
 {
   constexpr int n = 40;
   struct Case {
     double columns; // of buffer
-    bool resident;
+    bool resident, batched;
   };
   // A small buffer: rounds of additions fall inside each thread's runs of coefficients. Twice
   // the matrix: half the buffer holds it.
-  for (const Case &c : {Case{2.0, false}, Case{2.0 * n, true}}) {
+  for (const Case &c : {Case{2.0, false, false}, Case{2.0 * n, true, false}, Case{2.0, false, true},
+                        Case{2.0 * n, true, true}}) {
     SCOPED_TRACE(c.columns);
+    SCOPED_TRACE(c.batched);
     ooc_qr_set_buffer_bytes(8.0 * n * c.columns);
     captured([] { ooc_qr_open(n); });
     EXPECT_EQ(ooc_qr_resident_columns(n) != nullptr, c.resident);
-    fill_from_threads_and_check(n);
+    fill_from_threads_and_check(n, c.batched);
     ooc_qr_close();
   }
 }
 
 void
-fill_from_threads_and_check(int n)
+fill_from_threads_and_check(int n, bool batched)
 {
-  auto fill = [n](int first_row) {
+  auto fill = [n, batched](int first_row) {
+    std::vector<int> rows, cols;
+    std::vector<double> values;
     for (int pass = 0; pass < 200; pass++)
       for (int i = first_row; i < first_row + n / 4; i++)
-        for (int j = 0; j < n; j++) {
-          cinsert(n, i, j, 1.0);
-          cinsert(n, i, j, 1e16);
-          cinsert(n, i, j, -1e16);
-          cinsert(n, i, j, double(i + j));
-        }
+        for (int j = 0; j < n; j++)
+          for (double v : {1.0, 1e16, -1e16, double(i + j)}) {
+            if (!batched) {
+              cinsert(n, i, j, v);
+              continue;
+            }
+            rows.push_back(i);
+            cols.push_back(j);
+            values.push_back(v);
+          }
+    cinsert_many(n, int(values.size()), rows.data(), cols.data(), values.data());
   };
   std::vector<std::thread> threads;
   for (int t = 1; t < 4; t++)
