@@ -16,6 +16,7 @@
 #include "Utl/utl_mm.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace crksup;
@@ -376,6 +377,48 @@ fit_pieces(FitFront &f, const DgbPoly &poly)
   return true;
 }
 
+// The new points of a closed front with each of its vertices carried along the growth: the point
+// nearest a vertex (the factors need not have been read at the vertex itself) takes the vertex
+// moved by the growth interpolated to the vertex's place between that point and its neighbour.
+// The new front's vertices, and with them the sides of the grown strip, then run along the
+// growth from the old ones instead of leaving them aslant by up to half a point spacing. Where
+// the front runs smoothly through the vertex, the vertex is first taken onto the curve through
+// the point and its two neighbours (points read at the midpoints of a mesh's chords lie inside
+// the front, which its vertices do not, and the grown vertex would stand out of the new points'
+// curve); at a kink, which lies far off that curve, the vertex itself moves.
+std::vector<GeoPoint>
+corners_carried(const FitFront &f, const std::vector<Vertex *> &verts, const std::vector<int> &pos)
+{
+  const SifResp *r = f.r;
+  const int period = f.n - 1;
+  std::vector<GeoPoint> out(r->new_pts, r->new_pts + period);
+  if (period < 3)
+    return out;
+  // Off the curve by more than this share of the point spacing, the front has a kink there.
+  constexpr float kSmoothShare = 0.1f;
+  // The last vertex of the loop is its first again.
+  for (size_t k = 0; k + 1 < verts.size() && k < pos.size(); k++) {
+    const int b = pos[k] % period;
+    const int a = (b + period - 1) % period, c = (b + 1) % period;
+    const GeoPoint v = xyz(verts[k]), pa = r->pt_list[a], pb = r->pt_list[b], pc = r->pt_list[c];
+    const float la = dist(pa, pb), lc = dist(pc, pb), tl = dist(pc, pa);
+    if (!(dist(v, pb) > 0.1f * f.ctol) || !(la > 0) || !(lc > 0) || !(tl > 0))
+      continue;
+    // The place along the front by the chord lengths (a at -la, b at 0, c at lc), and the
+    // quadratic through the three points there.
+    const float s = std::clamp(dot(sub(v, pb), sub(pc, pa)) / tl, -la, lc);
+    const float wa = s * (s - lc) / (la * (la + lc)), wb = (s + la) * (s - lc) / (-la * lc),
+                wc = (s + la) * s / (lc * (la + lc));
+    const GeoPoint on_curve = add(add(scale(pa, wa), scale(pb, wb)), scale(pc, wc));
+    const GeoPoint from = dist(on_curve, v) < kSmoothShare * std::min(la, lc) ? on_curve : v;
+    const int side = s >= 0 ? c : a;
+    const float t = std::fabs(s) / (s >= 0 ? lc : la);
+    const GeoPoint g0 = sub(r->new_pts[b], pb), g1 = sub(r->new_pts[side], r->pt_list[side]);
+    out[size_t(b)] = add(from, add(g0, scale(sub(g1, g0), t)));
+  }
+  return out;
+}
+
 bool
 fit_closed(FitFront &f)
 {
@@ -410,7 +453,8 @@ fit_closed(FitFront &f)
       bounds.push_back(corners[k] + (steps * q) / pieces);
   }
   const int period = n - 1;
-  auto at = [&](int i) { return r->new_pts[i % period]; };
+  const std::vector<GeoPoint> grown = corners_carried(f, list_items<Vertex *>(fl.frontVLST), pos);
+  auto at = [&](int i) { return grown[size_t(i % period)]; };
   const size_t nseg = bounds.size() - 1;
   std::vector<std::vector<float>> xs(nseg), ys(nseg), zs(nseg);
   std::vector<HermSegment> segs(nseg);

@@ -374,7 +374,11 @@ fill_mesh(OdcObject self, int frt, Edge *frt_edge, bool nodes)
   if (!walk_mesh_front(p, frt, &w) || L <= 0.0f)
     return 0;
   const int m = static_cast<int>(w.edges.size());
-  const int npts = nodes ? m + 1 : m;
+  // Around a closed front the midpoints end on the first one again, as the nodes and the points
+  // on the model's edges do: the growth takes the last point of a closed front for its first.
+  const bool closed_mids =
+      !nodes && m > 1 && w.verts.size() == size_t(m) + 1 && w.verts.front() == w.verts.back();
+  const int npts = nodes || closed_mids ? m + 1 : m;
   if (!AllocSifResp(self, frt, npts))
     return 0;
   SifResp &r = p->sif_resp[frt];
@@ -386,11 +390,13 @@ fill_mesh(OdcObject self, int frt, Edge *frt_edge, bool nodes)
   std::vector<Edge *> parents;
   for (int i = 0; i < npts; i++) {
     const bool last_node = nodes && i == m;
-    Edge *parent = parent_edge(w.edges[static_cast<size_t>(last_node ? m - 1 : i)]);
+    const int at = closed_mids && i == m ? 0 : i;
+    Edge *parent = parent_edge(w.edges[static_cast<size_t>(last_node ? m - 1 : at)]);
     if (!parent)
       return 0;
-    parents.push_back(parent);
-    FillPoint fp = fill_point(w, i, nodes);
+    if (at == i)
+      parents.push_back(parent);
+    FillPoint fp = fill_point(w, at, nodes);
     r.pt_list[i] = fp.pt;
     r.edge_list[i] = parent;
     CrkPointMat mat{};
@@ -411,11 +417,12 @@ fill_mesh(OdcObject self, int frt, Edge *frt_edge, bool nodes)
       reversed += sample_opening(self, r, i, &fp.pt, parent, chain, tol, mat, !nodes);
     r.csi[i] = arc_coordinate(r, w, i, nodes, last_node, fp.pt, tip, L);
   }
-  if (!nodes && r.csi[m - 1] > 1.0f)
-    r.csi[m - 1] = 1.0f;
-  r.n_sdv = nodes ? m : m - 1;
+  // The repeat of the first midpoint closes the front, as the last node does.
+  if (!nodes && (closed_mids || r.csi[npts - 1] > 1.0f))
+    r.csi[npts - 1] = 1.0f;
+  r.n_sdv = npts - 1;
   if (reversed > 0)
-    reverse_failed_frames(r, m);
+    reverse_failed_frames(r, nodes ? m : npts);
   mark_points(std::min(kMarkedStartPoints, r.n_sdv + 1), r.pt_list);
   gsw_hilite_edges(m, parents.data());
   if (!nodes)

@@ -43,6 +43,10 @@ struct GblAutoState {
   double seconds[GblAutoStageRemesh + 1]; ///< wall time of the last loop by stage (Save ...)
   int max_ext_room;   ///< entries auto_prop.max_ext_values holds (0 without a table)
   int num_elems_room; ///< entries auto_prop.num_elems holds (0 without a table)
+  /// 0: a crack without a front-region radius takes, when the loop starts, the width of its
+  /// mesh's first row along its fronts as the band the remeshing lays there; 1: it is left
+  /// without a band (the runs without a display, which give their own front size or none).
+  int bands_as_given;
 };
 
 /// The state; never null.

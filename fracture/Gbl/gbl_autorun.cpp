@@ -5,6 +5,7 @@
 #include "Gbl/gbl_autorun.h"
 
 #include "Dgb/dgb_Message.h"
+#include "Gas/gas_crk.h"
 #include "Gbl/gbl_autoprop.h"
 #include "Gbl/gbl_autosdv.h"
 #include "Gbl/gbl_crk_int.h"
@@ -112,6 +113,34 @@ stop_message(const char *fmt, ...)
   gbl_crk::hook(Error, line.c_str());
 }
 
+// Each solid crack without a front-region radius takes the width of its mesh's first row along
+// its fronts as that radius: the remeshing after every growth then lays a band of that width
+// along the new fronts, so that the factors are read as far behind them as on the mesh the
+// loop started from (without one the strip a step grows is a single row as wide as the
+// growth). The front-region flag is kept.
+void
+band_from_first_rows()
+{
+  int n = 0;
+  gas_GetNumCRKs(&n);
+  for (int slot = 1; slot <= n; slot++) {
+    OdcObject crk = 0;
+    if (gas_GetCRK(gas_CrknumOfSlot(slot), &crk) != gasTrue || !crk)
+      continue;
+    const long t = gbl_crk::send(crk, "typeOf");
+    if (t < 1 || t > 3)
+      continue;
+    int flag = 0;
+    float radius = 0;
+    gbl_crk::send(crk, "getFrontRegion", gbl_crk::arg(&flag), gbl_crk::arg(&radius));
+    if (radius > 0)
+      continue;
+    radius = gbl_crk_first_row(crk);
+    if (radius > 0)
+      gbl_crk::send(crk, "setFrontRegion", flag, gbl_crk::arg(&radius));
+  }
+}
+
 } // namespace
 
 int
@@ -196,6 +225,8 @@ gbl_auto_RunTUL(void)
     s->failed_stage = GblAutoStageName;
     return 0;
   }
+  if (s->bands_as_given == 0)
+    band_from_first_rows();
   float surf_trans = 1.25f, surf_bdry = 0.8f;
   int remesh = 0;
   do {

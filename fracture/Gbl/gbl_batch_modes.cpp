@@ -298,6 +298,8 @@ gbl_vldr_batch_TUL(int argc, char **argv)
     say("Error reading TUL parameters.\n");
     return GblBatchInput;
   }
+  // The model's own front regions, or none, give the bands along the fronts.
+  gbl_auto_state()->bands_as_given = 1;
   if (gbl_auto_RunTUL() == 0)
     return gbl_batch_loop_status();
   return GblBatchDone;

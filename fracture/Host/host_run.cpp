@@ -2297,6 +2297,8 @@ run_steps(const HostJob *job)
   GblAutoState *s = gbl_auto_state();
   s->auto_TUL = DgbRunTUL{s->tul_name, 1, 0, job->quad, 0, 0, 1};
   s->TUL_selected = 1;
+  // The job's front size, or none, is the band along the fronts.
+  s->bands_as_given = 1;
   s->step_hook = write_sifs_table;
   sifs_table_failed = false;
   const std::string model = host_job_path(job, job->name);

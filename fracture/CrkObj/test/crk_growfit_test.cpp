@@ -5,6 +5,7 @@
 
 #include "CrkObj/crk_fit.h"
 #include "CrkObj/crk_grow.h"
+#include "CrkObj/crk_sup_int.h"
 #include "CrkObj/test/crk_grow_fixture.h"
 #include "CrkObj/test/crk_send.h"
 #include "Dgb/dgb_params.h"
@@ -395,6 +396,61 @@ TEST_F(CrkGrowFit, ClosedFrontThroughACircleIsFittedBack)
     worst = std::max(worst, std::fabs(std::hypot(p.y - cy, p.z - cz) - radius));
   }
   EXPECT_LT(worst, 2e-3f * radius);
+}
+
+// The factors of a closed front read off its vertices (at the midpoints of a mesh, say): the
+// point nearest each vertex is carried to the vertex moved by the growth, so that the grown
+// front's vertices, and the grown strip's sides with them, lie where they lie when the points
+// are read at the vertices themselves, not a third of a spacing along the front.
+TEST_F(CrkGrowFit, ClosedFrontVerticesMoveAlongTheGrowthWherePointsMissThem)
+{
+  FrontData f = crack(cells_, 24);
+  ASSERT_TRUE(crk_send(crk_, "closedFront", 0));
+  std::vector<GeoPoint> verts;
+  lstHandle vl = ThreeDCrkData(crk_)->fronts[0].frontVLST;
+  for (lstPos p = lstFIRST(vl); p && p != lstEND(vl); p = lstNEXT(vl, p)) {
+    lstPtr d = nullptr;
+    lstRETRIEVE(vl, p, &d);
+    verts.push_back(crksup::xyz(*reinterpret_cast<Vertex **>(d)));
+  }
+  ASSERT_GE(verts.size(), 5u);
+  const int n = f.n, period = n - 1;
+  std::vector<int> at_vertex;
+  for (size_t k = 0; k + 1 < verts.size(); k++) {
+    int best = 0;
+    for (int i = 1; i < period; i++)
+      if (gap(f.pts[i], verts[k]) < gap(f.pts[best], verts[k]))
+        best = i;
+    ASSERT_LT(gap(f.pts[best], verts[k]), 1e-5f) << k;
+    at_vertex.push_back(best);
+  }
+  // The new front of the points moved to x = 1.1, at the vertices' points.
+  const auto grown = [&]() {
+    std::vector<GeoPoint> pts(static_cast<size_t>(n)), out;
+    for (int i = 0; i < n; i++)
+      pts[static_cast<size_t>(i)] = {1.1f, f.pts[i].y, f.pts[i].z};
+    DgbAutoProp prop{};
+    EXPECT_EQ(crk_send(crk_, "showNewFrontAuto", ptr(front_edge_), ptr(pts.data()), ptr(&prop)), 1);
+    for (int b : at_vertex) {
+      EXPECT_TRUE(f.r->fit_bdry[b]) << b;
+      out.push_back(at(f.r->fit_pts[b]));
+    }
+    return out;
+  };
+  const std::vector<GeoPoint> read_at_vertices = grown();
+  // Each vertex's point (the closing repeat with the first) slides a third of the way to the
+  // next point along the front: the square's corners and the two vertices on its sides alike.
+  for (int b : at_vertex) {
+    const GeoPoint next = f.pts[(b + 1) % period];
+    f.pts[b] = {f.pts[b].x + (next.x - f.pts[b].x) / 3, f.pts[b].y + (next.y - f.pts[b].y) / 3,
+                f.pts[b].z + (next.z - f.pts[b].z) / 3};
+    if (b == 0)
+      f.pts[period] = f.pts[0];
+  }
+  const std::vector<GeoPoint> read_off = grown();
+  const float spacing = gap(f.pts[2], f.pts[3]);
+  for (size_t k = 0; k < at_vertex.size(); k++)
+    EXPECT_LT(gap(read_off[k], read_at_vertices[k]), 0.02f * spacing) << k;
 }
 
 // ---- Growth in the model ----

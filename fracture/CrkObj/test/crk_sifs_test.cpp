@@ -184,6 +184,28 @@ TEST_F(CrkSifsPenny, NodeFillOfAClosedFrontFramesItsStartNodeLikeEveryCorner)
   EXPECT_NEAR(a.e3.y, b.e3.y, 1e-6f);
 }
 
+// The midpoint fill of a closed front ends on its first midpoint again, as the node fill ends
+// on its first node: the growth of a closed front takes its last point for its first, and
+// without the repeat it would take the last midpoint's growth for the first one's and lose the
+// point between them.
+TEST_F(CrkSifsPenny, MidpointFillOfAClosedFrontEndsOnItsFirstPoint)
+{
+  prepare(CrkPennyShape{8, 6, sSymm}, kSigma, 0);
+  DgbCrkOpt opt{1, 24, 0, 0, 0, 0, 0};
+  ASSERT_EQ(send(crk, "getSifsAuto", ptr(edge), ptr(&opt)), 1);
+  const SifResp &r = resp();
+  ASSERT_EQ(r.n_sdv, 48);
+  EXPECT_EQ(r.pt_list[48].x, r.pt_list[0].x);
+  EXPECT_EQ(r.pt_list[48].y, r.pt_list[0].y);
+  EXPECT_EQ(r.pt_list[48].z, r.pt_list[0].z);
+  EXPECT_EQ(r.ki[48], r.ki[0]);
+  EXPECT_EQ(r.csi[48], 1.0f);
+  for (int i = 1; i < 48; i++) {
+    EXPECT_GT(norm(sub(r.pt_list[i], r.pt_list[i - 1])), 0.01f * kRadius) << i;
+    EXPECT_GT(r.csi[i], r.csi[i - 1]) << i;
+  }
+}
+
 // Sneddon's factor itself, without the curvature term of the opening at the sample distance,
 // on a penny meshed finely only near its front (an annulus of 16 faces round a coarse inner
 // face; 192 sides of 3 segments, samples at 0.015 a at most): within 1 % at the geometry points,

@@ -137,15 +137,13 @@ allow 1800
 dialog Accept|File name set automatically!|direct|in_core|NO flex sets|quadratic|conforming if possible|stress output
 wait 1700 penny_STEP_3.fys
 # Each step filed its crack's information, its factors held against 2 sigma sqrt(a / pi) for
-# the radius the step reached. Not yet within 2 %: step 1 analyses the crack grown by hand
-# above, whose strip of 0.1 between the old front and the new the growth cut in two rows of the
-# old front's first row, its sides leaving the old front's corners aslant (-6.2 % to +2.3 %,
-# the worst two points beside the corner near -100 degrees); step 2 the loop's own remesh
-# (-3.7 % to -1.7 %).
+# the radius the step reached. Read 0.05 behind the front, the opening of a penny gives factors
+# about 1.2 % low by itself; the points at the front's four vertices, where the faces of the crack
+# meet, are the lowest (step 1 -2.8 %, step 2 -2.0 %), those between them -0.9 % to -2.0 %.
 wait 5 penny_STEP_1_STEP_01_lc_01_DCor_crk_0_frt_0.info
-penny penny_STEP_1_STEP_01_lc_01_DCor_crk_0_frt_0.info 100 7
+penny penny_STEP_1_STEP_01_lc_01_DCor_crk_0_frt_0.info 100 3
 wait 5 penny_STEP_2_STEP_02_lc_01_DCor_crk_0_frt_0.info
-penny penny_STEP_2_STEP_02_lc_01_DCor_crk_0_frt_0.info 100 4
+penny penny_STEP_2_STEP_02_lc_01_DCor_crk_0_frt_0.info 100 3
 shot penny_loop
 # The grown model analysed once more and its deformed mesh shown with its contours.
 menu return
