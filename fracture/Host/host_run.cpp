@@ -1100,6 +1100,8 @@ unit_of(GeoPoint a)
 void
 hold_first_rows(double front_size)
 {
+  // How far off its place, as a share of front_size, a first-row vertex may stand and stay.
+  constexpr double kRowHeld = 0.01;
   struct Row {
     Vertex *front;
     double across; ///< |cosine| of the edge with the front's direction: the least is taken
@@ -1160,8 +1162,12 @@ hold_first_rows(double front_size)
                                         float(d.z - along_t * t.z)});
     if (m.x == 0 && m.y == 0 && m.z == 0)
       continue;
-    place_vertex(v, GeoPoint{float(f.x + front_size * m.x), float(f.y + front_size * m.y),
-                             float(f.z + front_size * m.z)});
+    const GeoPoint want{float(f.x + front_size * m.x), float(f.y + front_size * m.y),
+                        float(f.z + front_size * m.z)};
+    // A row the map already put there (a circular front's) is left as it is.
+    const double off = std::hypot(double(want.x) - p.x, double(want.y) - p.y, double(want.z) - p.z);
+    if (off > kRowHeld * front_size)
+      place_vertex(v, want);
   }
   red_setmodel(SRG_MODEL);
 }
