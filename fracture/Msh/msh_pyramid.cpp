@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -325,6 +326,12 @@ msh3d_pyramids(int num_nodes,
                int *num_pyr_face,
                int pyr_flag)
 {
+  // A node on a triangular face lets its quadrilaterals' pyramids start lower.
+  std::vector<char> on_triangle(size_t(num_nodes > 0 ? num_nodes : 0), 0);
+  for (int f = 0; f < num_elems; ++f)
+    if (elems[f].num_nodes == 3)
+      for (int k = 0; k < 3; ++k)
+        on_triangle[size_t(elems[f].connectivity[k])] = 1;
   for (int i = 0; i < num_nodes; ++i)
     pyramid_nodes[i] = nodes[i];
   *num_pyr_node = num_nodes;
@@ -342,12 +349,10 @@ msh3d_pyramids(int num_nodes,
       continue;
     const int *c = elems[i].connectivity;
     face_to_replace[*num_pyr_elem] = i;
-    // Each apex starts at a tenth of its quadrilateral's diagonal, next to triangular faces as
-    // well, and comes down only where a side would cut the boundary: a pyramid started lower
-    // beside a triangle left its sides a few degrees off the triangle's plane, and a tetrahedron
-    // on both faces could be nothing but a sliver. The retry after a failed region (pyr_flag 1)
-    // starts every apex at the second height.
-    const int s = pyr_flag == 1 ? 1 : 0;
+    int s = pyr_flag == 1 ? 1 : 0;
+    for (int k = 0; k < 4; ++k)
+      if (on_triangle[size_t(c[k])])
+        s = 1;
     GeoPoint p[4];
     for (int k = 0; k < 4; ++k)
       p[k] = GeoPoint{nodes[c[k]].coords.x, nodes[c[k]].coords.y, nodes[c[k]].coords.z};
