@@ -66,22 +66,7 @@ namespace {
 using gbl_crk::arg;
 using gbl_crk::send;
 
-std::vector<OdcObject>
-solid_cracks()
-{
-  std::vector<OdcObject> out;
-  int n = 0;
-  gas_GetNumCRKs(&n);
-  for (int slot = 1; slot <= n; slot++) {
-    OdcObject crk = 0;
-    if (gas_GetCRK(gas_CrknumOfSlot(slot), &crk) != gasTrue || !crk)
-      continue;
-    const long t = send(crk, "typeOf");
-    if (t >= 1 && t <= 3)
-      out.push_back(crk);
-  }
-  return out;
-}
+using gbl_crk::solid_cracks;
 
 Vertex *
 tip_of(OdcObject crk, int front)

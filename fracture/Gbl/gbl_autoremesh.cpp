@@ -53,22 +53,7 @@ a(const void *p)
   return reinterpret_cast<Sas_arg>(p);
 }
 
-std::vector<OdcObject>
-solid_cracks()
-{
-  std::vector<OdcObject> out;
-  int n = 0;
-  gas_GetNumCRKs(&n);
-  for (int slot = 1; slot <= n; slot++) {
-    OdcObject crk = 0;
-    if (gas_GetCRK(gas_CrknumOfSlot(slot), &crk) != gasTrue || !crk)
-      continue;
-    const long t = send(crk, "typeOf");
-    if (t >= 1 && t <= 3)
-      out.push_back(crk);
-  }
-  return out;
-}
+using gbl_crk::solid_cracks;
 
 float
 front_length(OdcObject crk)

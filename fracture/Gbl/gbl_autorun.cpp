@@ -121,15 +121,7 @@ stop_message(const char *fmt, ...)
 void
 band_from_first_rows()
 {
-  int n = 0;
-  gas_GetNumCRKs(&n);
-  for (int slot = 1; slot <= n; slot++) {
-    OdcObject crk = 0;
-    if (gas_GetCRK(gas_CrknumOfSlot(slot), &crk) != gasTrue || !crk)
-      continue;
-    const long t = gbl_crk::send(crk, "typeOf");
-    if (t < 1 || t > 3)
-      continue;
+  for (OdcObject crk : gbl_crk::solid_cracks()) {
     int flag = 0;
     float radius = 0;
     gbl_crk::send(crk, "getFrontRegion", gbl_crk::arg(&flag), gbl_crk::arg(&radius));

@@ -36,23 +36,7 @@ using gbl_crk::send;
 constexpr int kBemResults = 0;
 constexpr int kFemResults = 1;
 
-// The cracks that take part: three-dimensional, surface and internal, in table order.
-std::vector<OdcObject>
-solid_cracks()
-{
-  std::vector<OdcObject> out;
-  int n = 0;
-  gas_GetNumCRKs(&n);
-  for (int slot = 1; slot <= n; slot++) {
-    OdcObject crk = 0;
-    if (gas_GetCRK(gas_CrknumOfSlot(slot), &crk) != gasTrue || !crk)
-      continue;
-    const long t = send(crk, "typeOf");
-    if (t >= 1 && t <= 3)
-      out.push_back(crk);
-  }
-  return out;
-}
+using gbl_crk::solid_cracks;
 
 Vertex *
 tip_of(OdcObject crk, int front)

@@ -68,15 +68,7 @@ bool
 write_history(FILE *fp)
 {
   bool bad = false;
-  int n = 0;
-  gas_GetNumCRKs(&n);
-  for (int slot = 1; slot <= n; slot++) {
-    OdcObject crk = 0;
-    if (gas_GetCRK(gas_CrknumOfSlot(slot), &crk) != gasTrue || !crk)
-      continue;
-    const long t = gbl_crk::send(crk, "typeOf");
-    if (t < 1 || t > 3)
-      continue;
+  for (OdcObject crk : gbl_crk::solid_cracks()) {
     const char *name = reinterpret_cast<const char *>(gbl_crk::send(crk, "nameOf"));
     bad |= std::fprintf(fp, "%s:  K1 vs delta_a (at mid crack front)\n", name ? name : "") < 0;
     CrkObjEdgeDsc dsc{long(crk), reinterpret_cast<Edge *>(gbl_crk::send(crk, "getTipEdge", 0)),

@@ -9,6 +9,8 @@
 #include "Sas/sas_fraccode.h"
 #include "Uik/uik_global.h"
 
+#include <vector>
+
 struct GblSifHistState;
 
 namespace gbl_crk {
@@ -27,6 +29,17 @@ inline long
 send(OdcObject crk, const char *sel, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0, OdcArg a4 = 0)
 {
   return static_cast<long>(OdcSendMsg(crk, sel, a1, a2, a3, a4, 0, 0));
+}
+
+/// The cracks of the table in slot order whose "typeOf" lies in [lo, hi].
+std::vector<OdcObject> cracks_of_type(int lo, int hi);
+
+/// The cracks that take part in an analysis: three-dimensional, surface and internal ("typeOf"
+/// 1 to 3), in table order.
+inline std::vector<OdcObject>
+solid_cracks(void)
+{
+  return cracks_of_type(1, 3);
 }
 
 inline int

@@ -28,9 +28,27 @@
 #include <string>
 #include <vector>
 
+std::vector<OdcObject>
+gbl_crk::cracks_of_type(int lo, int hi)
+{
+  std::vector<OdcObject> out;
+  int n = 0;
+  gas_GetNumCRKs(&n);
+  for (int slot = 1; slot <= n; slot++) {
+    OdcObject crk = 0;
+    if (gas_GetCRK(gas_CrknumOfSlot(slot), &crk) != gasTrue || !crk)
+      continue;
+    const long t = send(crk, "typeOf");
+    if (t >= lo && t <= hi)
+      out.push_back(crk);
+  }
+  return out;
+}
+
 namespace {
 
 using gbl_crk::arg;
+using gbl_crk::cracks_of_type;
 using gbl_crk::hook;
 using gbl_crk::is_front_edge;
 using gbl_crk::num_fronts;
@@ -46,30 +64,6 @@ constexpr int kSymCrk = 4;
 
 constexpr int kBemResults = 0;
 constexpr int kFemResults = 1;
-
-int
-type_of(OdcObject crk)
-{
-  return static_cast<int>(send(crk, "typeOf"));
-}
-
-// The cracks of the table in slot order whose type lies in [lo, hi].
-std::vector<OdcObject>
-cracks_of_type(int lo, int hi)
-{
-  std::vector<OdcObject> out;
-  int n = 0;
-  gas_GetNumCRKs(&n);
-  for (int slot = 1; slot <= n; slot++) {
-    OdcObject crk = 0;
-    if (gas_GetCRK(gas_CrknumOfSlot(slot), &crk) != gasTrue || !crk)
-      continue;
-    const int t = type_of(crk);
-    if (t >= lo && t <= hi)
-      out.push_back(crk);
-  }
-  return out;
-}
 
 // The results gate of the displacement-correlation and reading commands.
 int

@@ -1,6 +1,7 @@
 // The finite-element model's state, its assembly driver and release, the mesh-level numbering,
 // materials with their temperature records, cohesive surfaces and groups.
 
+#include "Gbl/gbl_crk_int.h"
 #include "Gbl/gbl_fem_int.h"
 #include "Gbl/gbl_fem_results.h"
 
@@ -163,23 +164,7 @@ crack_number(OdcObject crk)
   return us ? std::atoi(us + 1) : 0;
 }
 
-// The cracks of the table in slot order that "typeOf" answers 1, 2 or 3.
-std::vector<OdcObject>
-solid_cracks(void)
-{
-  std::vector<OdcObject> out;
-  int n = 0;
-  gas_GetNumCRKs(&n);
-  for (int slot = 1; slot <= n; ++slot) {
-    OdcObject crk = 0;
-    if (gas_GetCRK(gas_CrknumOfSlot(slot), &crk) != gasTrue || !crk)
-      continue;
-    const long t = long(send(crk, "typeOf"));
-    if (t >= 1 && t <= 3)
-      out.push_back(crk);
-  }
-  return out;
-}
+using gbl_crk::solid_cracks;
 
 Face *
 geo_parent_face(Face *f_msh)
