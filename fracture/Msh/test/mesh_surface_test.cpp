@@ -559,9 +559,11 @@ TEST(MeshSurface, FixedRowAlongASideGivesOneRowOfItsHalfDepth)
     if (x < 0.15 || x > 1.85)
       continue;
     standing++;
-    for (int n : e)
-      if (m.nodes[size_t(n)].v > 1e-9)
+    for (int n : e) {
+      if (m.nodes[size_t(n)].v > 1e-9) {
         EXPECT_NEAR(m.nodes[size_t(n)].v, kDepth, 0.1 * kDepth) << "element at x " << x;
+      }
+    }
   }
   EXPECT_GE(standing, 30);
 }
