@@ -333,6 +333,20 @@ ce_sijk_fields(const double x[3], CeAccumulate near_integrand, CeFarIntegrand fa
 }
 
 int
+ce_sijk_fields_on_element(const double x[3],
+                          const double uv[2],
+                          CeAccumulate near_integrand,
+                          CeFarIntegrand far_integrand)
+{
+  const Row r = {row_sijk.table_on, row_sijk.table_off, near_integrand,
+                 far_integrand,     row_sijk.values,    row_sijk.fan};
+  const double zero = 0.0;
+  int position = 0;
+  choose(r, x, uv, &zero, &position, nullptr, nullptr);
+  return position;
+}
+
+int
 ce_piks_with_tent(const double x[3],
                   const double approach[3],
                   const int *tent,

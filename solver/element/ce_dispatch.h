@@ -25,6 +25,13 @@ int ce_sijks(const double x[3], const double approach[3], double *d, double *s);
 /// The rule selection of ce_sijks with the caller's integrands, which keep their own sums (they
 /// receive no outputs), and no tent: on the element the fan regularises as for D and S.
 int ce_sijk_fields(const double x[3], CeAccumulate near_integrand, CeFarIntegrand far_integrand);
+/// As ce_sijk_fields for a point x of the current element at its known (u, v): the
+/// on-element rule without a projection (which, next to the squeezed front side of a
+/// quarter-point element, can settle on that side instead of at the point).
+int ce_sijk_fields_on_element(const double x[3],
+                              const double uv[2],
+                              CeAccumulate near_integrand,
+                              CeFarIntegrand far_integrand);
 /// U and P (9 per node); on the element and with tent 1 the tent part of P is added.
 int ce_piks_with_tent(const double x[3],
                       const double approach[3],

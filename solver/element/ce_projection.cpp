@@ -427,6 +427,21 @@ degenerate_tangent(const double tan[6], double h)
   return std::fmin(lu, lv) < 0.01 * h;
 }
 
+// The squared distance from x has a direction of negative curvature at the settled point (a
+// saddle, not a nearest point): on a quarter-point element the map's squeeze across the front
+// makes the distance stationary on the front side beside a point inside the element.
+bool
+not_a_minimum(const double x[3], const double xs[3], const double tan[6], const double sec[9])
+{
+  double r[3];
+  for (int a = 0; a < 3; a++)
+    r[a] = xs[a] - x[a];
+  const double *xu = tan, *xv = tan + 3, *xuu = sec, *xvv = sec + 3, *xuv = sec + 6;
+  const double f11 = dot(xu, xu) + dot(r, xuu), f12 = dot(xu, xv) + dot(r, xuv),
+               f22 = dot(xv, xv) + dot(r, xvv);
+  return f11 < 0.0 || f22 < 0.0 || f11 * f22 - f12 * f12 < 0.0;
+}
+
 } // namespace
 
 void
@@ -526,11 +541,12 @@ ce_project0(const double x[3], double point[3], double uv[2], double *distance, 
     newton();
   }
 
-  if (!far && step_sum <= 1e-6 && !cd_zero_distance(dist(x, xs)) && degenerate_tangent(tan, h)) {
-    // Along the front side of a quarter-point element one tangent all but vanishes, so the
-    // distance is flat there and the search can settle on that side although the point lies
-    // inside the element: search again from the nearest sample and from halfway to the
-    // centroid, and keep the nearest settled end.
+  if (!far && step_sum <= 1e-6 && !cd_zero_distance(dist(x, xs)) &&
+      (degenerate_tangent(tan, h) || not_a_minimum(x, xs, tan, sec))) {
+    // Along the front side of a quarter-point element one tangent all but vanishes, or the
+    // squeeze of the map makes the distance stationary there without a minimum, so the search
+    // can settle on that side although the point lies inside the element: search again from
+    // the nearest sample and from halfway to the centroid, and keep the nearest settled end.
     double best_uv[2] = {cur[0], cur[1]}, best_d = dist(x, xs);
     int best_k = k;
     double sample_point[3], sample_uv[2], sample_d;

@@ -551,7 +551,7 @@ ce_tent_integrals(const double uv[2], double *d_tent, double *s_tent, double *d_
   }
   linear_fields_setup(x0, frame, table);
   linear_fields_clear(true);
-  ce_sijk_fields(x0, linear_fields_integrand, linear_fields_far);
+  ce_sijk_fields_on_element(x0, uv, linear_fields_integrand, linear_fields_far);
   for (int i = 0; i < n27; i++) {
     d_tent[i] += g_fields.d[i];
     s_tent[i] += g_fields.s[i];
