@@ -282,13 +282,21 @@ planned_count(Edge *e, const std::vector<Regrade> &out)
   return nseg(e);
 }
 
+// The step d of m segments continuing linearly from the finer one beside the edge: fine, then
+// fine + d, fine + 2 d, ... over the edge's length.
+double
+grading_step(const Regrade &r, int m)
+{
+  return m > 1 ? 2 * (r.len - m * r.fine) / (double(m) * (m + 1)) : r.len - r.fine;
+}
+
 // Segments continuing linearly from the finer one beside the edge: fine, then f, f + d, ...,
 // with each step d = f - fine; the ratio of first over last from the edge's first end, 1 for
 // one segment. False when the segments would not grow.
 bool
 continued_grading(const Regrade &r, int m, float *ratio)
 {
-  const double d = m > 1 ? 2 * (r.len - m * r.fine) / (double(m) * (m + 1)) : r.len - r.fine;
+  const double d = grading_step(r, m);
   if (!(d > 0))
     return false;
   const double f = r.fine + d, l = f + (m - 1) * d;
@@ -302,10 +310,8 @@ double
 outer_segment(Edge *e, const std::vector<Regrade> &out)
 {
   for (const Regrade &r : out)
-    if (r.e == e && !r.chain.empty() && r.n > 1 && r.ratio != 1.0f) {
-      const double d = 2 * (r.len - r.n * r.fine) / (double(r.n) * (r.n + 1));
-      return r.fine + r.n * d;
-    }
+    if (r.e == e && !r.chain.empty() && r.n > 1 && r.ratio != 1.0f)
+      return r.fine + r.n * grading_step(r, r.n);
   return edge_length(e) / std::max(planned_count(e, out), 1);
 }
 

@@ -451,21 +451,6 @@ odd_count(double n)
   return std::fmod(n, 2) != 0;
 }
 
-std::vector<Edge *>
-srg_edges()
-{
-  red_setmodel(SRG_MODEL);
-  std::vector<Edge *> edges;
-  Edge *first = reinterpret_cast<Edge *>(red_g_b(FIRST, EDGE));
-  for (Edge *e = first; e;) {
-    edges.push_back(e);
-    e = reinterpret_cast<Edge *>(red_g_b(NEXT, EDGE));
-    if (e == first)
-      break;
-  }
-  return edges;
-}
-
 // Whether a face that takes crack-tip templates (one not of a crack) holds the edge.
 bool
 on_template_face(Edge *e)
@@ -497,7 +482,7 @@ collect_cuts(const HostJob *job, std::vector<EdgeCut> *cuts, SizeUsed *failed)
 {
   const double size = job->mesh_size;
   const double crack_size = job->crack_mesh_size > 0 ? job->crack_mesh_size : size;
-  for (Edge *e : srg_edges()) {
+  for (Edge *e : red_level_ring<Edge>(SRG_MODEL, EDGE)) {
     red_setmodel(SRG_MODEL);
     if (!e->a_ptr || sas_GetDSedge(e) == sOther)
       continue;
