@@ -601,6 +601,8 @@ TEST_F(VeldrixBatch, TulFailures)
 // and write nothing of a later stage.
 TEST_F(VeldrixBatch, FemImportsWithoutControls)
 {
+  if (!std::filesystem::exists(std::string(VELDRIX_DATA)))
+    GTEST_SKIP() << "no files of other programs beside the checkout";
   copy_penny("m");
   spit(at("mat.txt"), "MAT 1 steel ISOLE\nTEMP 1 20\nEX 1 2.1e5\nNUXY 1 0.3\nDENS 1 7.8e-9\n");
   spit(at("ortho.txt"), "MAT 1 steel ORTHO\nEX 1 2.1e5\n");

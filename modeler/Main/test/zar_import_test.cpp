@@ -75,6 +75,8 @@ protected:
 
 TEST_F(ZarImport, EveryOptionOpensTheBoundaryModelOfItsMesh)
 {
+  if (!std::filesystem::exists(std::string(ZR_SHARED_DATA)))
+    GTEST_SKIP() << "no files of other programs beside the checkout";
   const std::vector<Option> options = {
       {"STI GEOM3D", ZarStiGeom3d, "two.sti", kSti, "", 12},
       {"I-DEAS", ZarUniversalIdeas, "box.unv", "", kTrnData + "/gmsh/box_hex.unv", 0},
@@ -222,6 +224,8 @@ TEST_F(ZarImport, ConnectivityFilesOfSolidsShellsAndTheOlderLayout)
 
 TEST_F(ZarImport, IgesFilesBecomeAScriptBesideThemAndAWindow)
 {
+  if (!std::filesystem::exists(std::string(ZR_SHARED_DATA)))
+    GTEST_SKIP() << "no files of other programs beside the checkout";
   const std::string name = dir_ + "face.igs";
   std::filesystem::copy_file(kShared + "/iges/bug24012_face.igs", name);
   zrt::file_answer = name.c_str();

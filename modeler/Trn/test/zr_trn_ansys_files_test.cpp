@@ -182,6 +182,8 @@ TEST(TrnAnsysMaterials, NumberingKindsAndRefusals)
 
 TEST(TrnAnsysMaterials, DecksOfOtherPrograms)
 {
+  if (!std::filesystem::exists(std::string(ZR_TRN_SHARED_DATA)))
+    GTEST_SKIP() << "no files of other programs beside the checkout";
   const struct {
     const char *file;
     bool whole;

@@ -5,6 +5,7 @@
 #include "Trn/zr_trn.h"
 #include "Trn/zr_trn_ansys.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -212,6 +213,8 @@ TEST(TrnAnsys, RefusedDecksWriteNothing)
 
 TEST(TrnAnsys, DecksOfOtherPrograms)
 {
+  if (!std::filesystem::exists(std::string(ZR_TRN_SHARED_DATA)))
+    GTEST_SKIP() << "no files of other programs beside the checkout";
   InTempDir here; // the beam's material file is written beside its name
   const std::string dir = std::string(ZR_TRN_SHARED_DATA) + "/ansys-cdb/";
   const AnsysRun beam = run_ansys(slurp(dir + "HexBeam.cdb"), "HexBeam.cdb");

@@ -6,6 +6,7 @@
 
 #include "Elc/mrp.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -337,6 +338,8 @@ count_nastran(const std::string &text)
 
 TEST(TrnNastran, GmshBoxesAndDecksOfOtherPrograms)
 {
+  if (!std::filesystem::exists(std::string(ZR_TRN_SHARED_DATA)))
+    GTEST_SKIP() << "no files of other programs beside the checkout";
   InTempDir dir;
   const std::string gmsh = std::string(ZR_TRN_TEST_DATA) + "/gmsh/";
   const std::string shared = std::string(ZR_TRN_SHARED_DATA) + "/nastran/";

@@ -182,6 +182,8 @@ TEST(TrnAbaqus, GmshBoxesAreClosedShellsOfTheBoxVolume)
 
 TEST(TrnAbaqus, DecksOfOtherPrograms)
 {
+  if (!std::filesystem::exists(std::string(ZR_TRN_SHARED_DATA)))
+    GTEST_SKIP() << "no files of other programs beside the checkout";
   // Counts from the folder's README; a refused deck names what it cannot take.
   const struct {
     const char *file;
@@ -336,6 +338,8 @@ count_unv(const std::string &text, int *solids_out)
 
 TEST(TrnUniv, GmshBoxesAndFilesOfOtherPrograms)
 {
+  if (!std::filesystem::exists(std::string(ZR_TRN_SHARED_DATA)))
+    GTEST_SKIP() << "no files of other programs beside the checkout";
   const struct {
     std::string path;
     bool refused;
