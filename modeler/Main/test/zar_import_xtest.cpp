@@ -175,6 +175,8 @@ protected:
 
 TEST_F(ZarImportX, EachOptionOpensAWindowTitledWithItsModelFile)
 {
+  if (!std::filesystem::exists(std::string(ZR_SHARED_DATA)))
+    GTEST_SKIP() << "no files of other programs beside the checkout";
   const struct {
     const char *what;
     int (*command)(void);
@@ -260,6 +262,8 @@ TEST_F(ZarImportX, CancelledBoxesAndBrokenFilesOpenNothing)
 
 TEST_F(ZarImportX, IgesFilesOpenTheirScriptAndDamagedOnesCaution)
 {
+  if (!std::filesystem::exists(std::string(ZR_SHARED_DATA)))
+    GTEST_SKIP() << "no files of other programs beside the checkout";
   const std::string name = put("face.igs", "", kShared + "/iges/bug24012_face.igs");
   testing::internal::CaptureStdout();
   ASSERT_EQ(through_box(ZarIges, name), 1);
