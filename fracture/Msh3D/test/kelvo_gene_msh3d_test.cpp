@@ -179,20 +179,20 @@ struct Shape {
 // across it against 0.083 along it, so its flat tetrahedra stay.
 const Shape kShapes[] = {
     {"cube", [] { return box_surface(1, 1, 1, 3, 3, 3); }, 219, 0x6d26a1ee1afa9198ull, 21.24, 0},
-    {"icosphere", [] { return icosphere(2); }, 916, 0x469aa8862f45f199ull, 18.17, 0},
-    {"torus", [] { return torus_surface(1.0, 0.4, 16, 8); }, 605, 0x4516aef39ee6e66ull, 11.20, 0},
-    {"lshape", [] { return l_shape_surface(2); }, 125, 0xb9fd10b754d99da1ull, 13.43, 0},
-    {"plate", [] { return box_surface(1, 1, 0.01, 12, 12, 1); }, 1192, 0x754b7f60b9491c85ull, 6.62,
+    {"icosphere", [] { return icosphere(2); }, 915, 0x8785a2566c899309ull, 18.37, 0},
+    {"torus", [] { return torus_surface(1.0, 0.4, 16, 8); }, 614, 0x07f613b30ae5324cull, 17.73, 0},
+    {"lshape", [] { return l_shape_surface(2); }, 128, 0xb5f3117cd7e3b871ull, 25.52, 0},
+    {"plate", [] { return box_surface(1, 1, 0.01, 12, 12, 1); }, 1192, 0x74775522093ec6eaull, 6.62,
      96},
     {"hollow_sphere", [] { return hollow_sphere_surface(1); }, 580, 0x95fd556faf4ade29ull, 33.68,
      0},
-    {"graded_patch", [] { return graded_patch_box(2, 0.3, 0.004); }, 702, 0xb5fdcd14534cd656ull,
-     11.20, 0},
+    {"graded_patch", [] { return graded_patch_box(2, 0.3, 0.004); }, 705, 0xcdf1e53b0096b19bull,
+     16.31, 0},
     // The front touches itself along edges here; a tetrahedron that swallowed a front face
     // whole once went unnoticed and the run later ended on a node outside the octree cube.
-    {"graded_patch_fine", [] { return graded_patch_box(4, 0.3, 0.0004); }, 11530,
-     0xeeed3ff19c2979a5ull, 10.02, 0},
-    {"crack", [] { return cracked_box_surface(3, 0.2); }, 416, 0xb34de10c54bbd8d4ull, 11.31, 0},
+    {"graded_patch_fine", [] { return graded_patch_box(4, 0.3, 0.0004); }, 11343,
+     0xa8bcc879c4fe7b81ull, 11.72, 0},
+    {"crack", [] { return cracked_box_surface(3, 0.2); }, 420, 0x2e960f327710534aull, 12.84, 0},
 };
 
 // The digest of the nodes (input, then interior) and the tetrahedra.
