@@ -594,6 +594,27 @@ msh3d_sdm_arbmesh(float * /*tol*/, Region *r_sdm, int auto_flag, int pyr_flag)
     return 0;
   }
 
+  // A pyramid started low beside a triangle may leave a sliver on its apex: the apex rises there.
+  if (ne > 0) {
+    std::vector<double> all(3 * size_t(np + num_gen));
+    for (int i = 0; i < np; ++i)
+      for (int d = 0; d < 3; ++d)
+        all[3 * size_t(i) + size_t(d)] = xyz[size_t(i)][size_t(d)];
+    for (int i = 0; i < 3 * num_gen; ++i)
+      all[3 * size_t(np) + size_t(i)] = gen[i];
+    std::vector<int> pyr_flat(5 * size_t(ne));
+    for (int e = 0; e < ne; ++e)
+      for (int k = 0; k < 5; ++k)
+        pyr_flat[5 * size_t(e) + size_t(k)] = pyr_conn[size_t(e)][size_t(k)];
+    if (msh3d_raise_sliver_apexes(np + num_gen, all.data(), ne, pyr_flat.data(), num_tets, tets) >
+        0)
+      for (int e = 0; e < ne; ++e) {
+        const size_t a = size_t(pyr_conn[size_t(e)][4]);
+        pyr_nodes[a].coords =
+            Elc3DVect{float(all[3 * a]), float(all[3 * a + 1]), float(all[3 * a + 2])};
+      }
+  }
+
   vol_state.times.tets = seconds_now() - t0;
   t0 = seconds_now();
   mshMesh3dHandle mesh = mshNewRep(np + num_gen, ne + num_tets);

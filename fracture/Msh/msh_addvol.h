@@ -105,6 +105,18 @@ int msh3d_pyramids(int num_nodes,
                    int *num_pyr_elem,
                    int *num_pyr_face,
                    int pyr_flag);
+/// Where a pyramid's apex is a corner of a tetrahedron with a dihedral angle below 5 degrees,
+/// raises the apex along the pyramid's axis, at most to a tenth of its quadrilateral's diagonal,
+/// to the height where the least dihedral angle of the tetrahedra round it is largest, when that
+/// is better than where it stands and the pyramid and every tetrahedron round the apex keep
+/// their orientation. xyz: three coordinates for each of num_nodes nodes; pyramids: five nodes
+/// each, the base's four and the apex; tets: four nodes each. The number of apexes moved.
+int msh3d_raise_sliver_apexes(int num_nodes,
+                              double *xyz,
+                              int num_pyramids,
+                              const int *pyramids,
+                              int num_tets,
+                              const int *tets);
 /// 1 when the triangle (first three connectivity entries, in pyramid_nodes) cuts none of the
 /// faces; faces sharing a base corner by index or within 1e-7 are skipped. The pyramid
 /// arguments are not read.

@@ -4,6 +4,7 @@
 #include "Msh/msh_addvol.h"
 
 #include "Geo/geo_defs.h"
+#include "Msh3D/kelvo_sliver.h"
 #include "Utl/utl_echo.h"
 
 #include <algorithm>
@@ -404,4 +405,117 @@ msh3d_pyramids(int num_nodes,
     ++*num_pyr_node;
   }
   return 1;
+}
+
+namespace {
+
+// The least dihedral angle (degrees) of the tetrahedra of ball with node v at p; -1 when one of
+// them loses the sign of its volume it had as given (sign).
+double
+ball_least_dihedral(const double *xyz,
+                    const int *tets,
+                    const std::vector<int> &ball,
+                    const std::vector<double> &sign,
+                    int v,
+                    const D3 &p)
+{
+  double least = 180;
+  for (size_t i = 0; i < ball.size(); ++i) {
+    const int *t = tets + 4 * size_t(ball[i]);
+    D3 q[4];
+    for (int k = 0; k < 4; ++k)
+      q[k] = t[k] == v ? p : D3{xyz[3 * t[k]], xyz[3 * t[k] + 1], xyz[3 * t[k] + 2]};
+    if (!(orient(q[0], q[1], q[2], q[3]) * sign[i] > 0))
+      return -1;
+    double lo = 0, hi = 0;
+    Msh3DTetDihedrals(q[0].data(), q[1].data(), q[2].data(), q[3].data(), &lo, &hi);
+    least = std::min(least, lo);
+  }
+  return least;
+}
+
+} // namespace
+
+int
+msh3d_raise_sliver_apexes(int num_nodes,
+                          double *xyz,
+                          int num_pyramids,
+                          const int *pyramids,
+                          int num_tets,
+                          const int *tets)
+{
+  constexpr double kSliver = 5, kTop = 0.1;
+  constexpr int kSteps = 16;
+  // The tetrahedra of each apex.
+  std::vector<int> apex_of(size_t(num_nodes > 0 ? num_nodes : 0), -1);
+  for (int p = 0; p < num_pyramids; ++p) {
+    const int a = pyramids[5 * p + 4];
+    if (a >= 0 && a < num_nodes)
+      apex_of[size_t(a)] = p;
+  }
+  std::vector<std::vector<int>> balls(size_t(num_pyramids > 0 ? num_pyramids : 0));
+  for (int e = 0; e < num_tets; ++e)
+    for (int k = 0; k < 4; ++k) {
+      const int v = tets[4 * e + k];
+      if (v >= 0 && v < num_nodes && apex_of[size_t(v)] >= 0)
+        balls[size_t(apex_of[size_t(v)])].push_back(e);
+    }
+  auto at = [&](int i) { return D3{xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]}; };
+  int moved = 0;
+  for (int p = 0; p < num_pyramids; ++p) {
+    const std::vector<int> &ball = balls[size_t(p)];
+    const int *c = pyramids + 5 * p;
+    const int a = c[4];
+    if (ball.empty() || a < 0 || a >= num_nodes)
+      continue;
+    const D3 apex = at(a);
+    std::vector<double> sign(ball.size());
+    for (size_t i = 0; i < ball.size(); ++i) {
+      const int *t = tets + 4 * size_t(ball[i]);
+      sign[i] = orient(at(t[0]), at(t[1]), at(t[2]), at(t[3])) > 0 ? 1 : -1;
+    }
+    const double now = ball_least_dihedral(xyz, tets, ball, sign, a, apex);
+    if (!(now >= 0 && now < kSliver))
+      continue;
+    // The axis: from the base's centre through the apex; the pyramid keeps its orientation on
+    // both splits of its base.
+    D3 centre{0, 0, 0};
+    for (int k = 0; k < 4; ++k)
+      for (int d = 0; d < 3; ++d)
+        centre[size_t(d)] += xyz[3 * c[k] + d] / 4;
+    const D3 axis = sub(apex, centre);
+    const double h0 = std::sqrt(dot(axis, axis));
+    const D3 diag = sub(at(c[0]), at(c[2]));
+    const double top = kTop * std::sqrt(dot(diag, diag));
+    if (!(h0 > 0) || !(top > h0))
+      continue;
+    const double base_sign[2] = {orient(at(c[0]), at(c[1]), at(c[2]), apex),
+                                 orient(at(c[0]), at(c[2]), at(c[3]), apex)};
+    const double alt_sign[2] = {orient(at(c[1]), at(c[2]), at(c[3]), apex),
+                                orient(at(c[1]), at(c[3]), at(c[0]), apex)};
+    D3 best_at = apex;
+    double best = now;
+    for (int k = 1; k <= kSteps; ++k) {
+      const double h = h0 + (top - h0) * k / kSteps;
+      D3 q;
+      for (int d = 0; d < 3; ++d)
+        q[size_t(d)] = centre[size_t(d)] + axis[size_t(d)] * (h / h0);
+      if (!(orient(at(c[0]), at(c[1]), at(c[2]), q) * base_sign[0] > 0 &&
+            orient(at(c[0]), at(c[2]), at(c[3]), q) * base_sign[1] > 0 &&
+            orient(at(c[1]), at(c[2]), at(c[3]), q) * alt_sign[0] > 0 &&
+            orient(at(c[1]), at(c[3]), at(c[0]), q) * alt_sign[1] > 0))
+        continue;
+      const double least = ball_least_dihedral(xyz, tets, ball, sign, a, q);
+      if (least > best + 1e-9) {
+        best = least;
+        best_at = q;
+      }
+    }
+    if (best_at == apex)
+      continue;
+    for (int d = 0; d < 3; ++d)
+      xyz[3 * a + d] = best_at[size_t(d)];
+    ++moved;
+  }
+  return moved;
 }

@@ -1,4 +1,5 @@
-// Removal of slivers and other flat tetrahedra from a finished mesh by local reconnections.
+// Removal of slivers and other flat tetrahedra from a finished mesh by local reconnections and
+// node moves, and then the same for the tetrahedra of the worst radius ratios.
 #include "Msh3D/kelvo_sliver.h"
 
 #include "Msh3D/kelvo_advn_frt3d.h"
@@ -25,6 +26,13 @@ constexpr int kMaxRing = 7;
 // A change must raise the worst quality by this much, so that the rounds cannot cycle on
 // rounding.
 constexpr double kGain = 1e-6;
+// After the slivers, the tetrahedra whose radius ratio is below this are worked on, in as many
+// rounds at most.
+constexpr double kPoorRatio = 0.3;
+constexpr int kRatioRounds = 3;
+// There a change makes no tetrahedron with a dihedral angle below 20 degrees (or above 160)
+// unless one that goes was as poor.
+const double kKeepSin = std::sin(20.0 * kPi / 180.0);
 
 inline V3
 sub(const double *a, const double *b)
@@ -50,10 +58,36 @@ norm(const V3 &a)
   return std::sqrt(dot(a, a));
 }
 
+// Three times the inradius over the circumradius, 1 for the regular tetrahedron, of a
+// tetrahedron with a volume. The circumcentre lies at P0 + num / (12 V), num = |u|² (v × w) +
+// |v|² (w × u) + |w|² (u × v) with u, v, w the edges from P0, so the circumradius is
+// |num| / (2 × 6V); the inradius is 3V over the area.
+double
+radius_ratio(const double P0[3], const double P1[3], const double P2[3], const double P3[3])
+{
+  const V3 u = sub(P1, P0), v = sub(P2, P0), w = sub(P3, P0);
+  const V3 vw = cross(v, w), wu = cross(w, u), uv = cross(u, v);
+  const double v6 = std::fabs(dot(uv, w));
+  const double area2 = norm(uv) + norm(wu) + norm(vw) + norm(cross(sub(P2, P1), sub(P3, P1)));
+  V3 num;
+  for (int k = 0; k < 3; k++)
+    num[size_t(k)] =
+        dot(u, u) * vw[size_t(k)] + dot(v, v) * wu[size_t(k)] + dot(w, w) * uv[size_t(k)];
+  const double den = area2 * norm(num);
+  if (!(den > 0))
+    return 0;
+  // r_in = v6 / area2 (area2 twice the area), r_circ = |num| / (2 v6).
+  return 6 * v6 * v6 / den;
+}
+
 // The mesh being improved: the tetrahedra, the tetrahedra of each node and their qualities.
+// The qualities are the smallest sine of the dihedral angles; by_ratio, the radius ratio of a
+// tetrahedron whose dihedral angles lie between 10 and 170 degrees, and for the others that
+// sine less one, so that they rank below all the rest as before.
 struct Work {
   Msh3DBdryNodeList nodes = nullptr;
   int bdr_nodes = 0;
+  bool by_ratio = false;
   std::vector<Tet> tets;
   std::vector<double> q;
   std::vector<std::vector<int>> ball;
@@ -64,9 +98,17 @@ struct Work {
     return nodes[n].coord;
   }
 
+  double quality_at(const double *P0, const double *P1, const double *P2, const double *P3) const
+  {
+    const double s = Msh3DTetSinQuality(P0, P1, P2, P3);
+    if (!by_ratio)
+      return s;
+    return s < kPoorSin ? s - 1 : radius_ratio(P0, P1, P2, P3);
+  }
+
   double quality(int a, int b, int c, int d) const
   {
-    return Msh3DTetSinQuality(x(a), x(b), x(c), x(d));
+    return quality_at(x(a), x(b), x(c), x(d));
   }
 
   void remove(int t)
@@ -284,18 +326,49 @@ apply(Work &w, const Change &c)
     w.add(c.new_tets[i], i < freed.size() ? freed[i] : -1);
 }
 
-// The worst quality of the tetrahedra of node v with v placed at p.
+// The least sine of the dihedral angles among the tetrahedra given.
 double
-ball_quality(const Work &w, int v, const V3 &p)
+least_sin(const Work &w, const std::vector<Tet> &tets)
 {
+  double least = 2;
+  for (const Tet &T : tets)
+    least = std::min(least, Msh3DTetSinQuality(w.x(T[0]), w.x(T[1]), w.x(T[2]), w.x(T[3])));
+  return least;
+}
+
+// Whether a change by radius ratio keeps the dihedral angles: its new tetrahedra are no worse
+// in them than the lesser of those it replaces and 20 degrees. Every change by the angles does.
+bool
+keeps_angles(const Work &w, const Change &c)
+{
+  if (!w.by_ratio)
+    return true;
+  std::vector<Tet> old;
+  for (int t : c.old_tets)
+    old.push_back(w.tets[size_t(t)]);
+  return least_sin(w, c.new_tets) >= std::min(least_sin(w, old), kKeepSin);
+}
+
+// The worst quality of the tetrahedra of node v with v placed at p, or as soon as the worst is no
+// better than beat, a value no better than beat; by radius ratio, -3 when a dihedral angle's
+// sine there falls below floor_sin.
+double
+ball_quality(const Work &w, int v, const V3 &p, double floor_sin = -2, double beat = -4)
+{
+  const double stop = std::max(beat, w.by_ratio ? -1.0 : 0.0);
   double worst = 2;
   for (int t : w.ball[size_t(v)]) {
     const Tet &T = w.tets[size_t(t)];
     const double *P[4];
     for (int k = 0; k < 4; k++)
       P[k] = T[size_t(k)] == v ? p.data() : w.x(T[size_t(k)]);
-    worst = std::min(worst, Msh3DTetSinQuality(P[0], P[1], P[2], P[3]));
-    if (worst <= 0)
+    const double s = Msh3DTetSinQuality(P[0], P[1], P[2], P[3]);
+    if (w.by_ratio && s < floor_sin)
+      return -3;
+    worst = std::min(worst, !w.by_ratio    ? s
+                            : s < kPoorSin ? s - 1
+                                           : radius_ratio(P[0], P[1], P[2], P[3]));
+    if (worst <= stop)
       break;
   }
   return worst;
@@ -312,6 +385,14 @@ move_node(Work &w, int v)
   double *X = w.nodes[v].coord;
   const V3 start = {X[0], X[1], X[2]};
   const double old = ball_quality(w, v, start);
+  // By radius ratio, the tetrahedra round the node keep their angles as a change does.
+  double floor_sin = -2;
+  if (w.by_ratio) {
+    std::vector<Tet> round;
+    for (int t : w.ball[size_t(v)])
+      round.push_back(w.tets[size_t(t)]);
+    floor_sin = std::min(least_sin(w, round), kKeepSin);
+  }
   double h = 0;
   int edges = 0;
   for (int t : w.ball[size_t(v)])
@@ -333,7 +414,7 @@ move_node(Work &w, int v)
         const double *P[4];
         for (int k = 0; k < 4; k++)
           P[k] = T[size_t(k)] == v ? at.data() : w.x(T[size_t(k)]);
-        const double qt = Msh3DTetSinQuality(P[0], P[1], P[2], P[3]);
+        const double qt = w.quality_at(P[0], P[1], P[2], P[3]);
         if (qt < wq) {
           wq = qt;
           worst = t;
@@ -358,7 +439,7 @@ move_node(Work &w, int v)
       double best = now;
       for (const V3 &d : dirs) {
         const V3 p = {at[0] + step * h * d[0], at[1] + step * h * d[1], at[2] + step * h * d[2]};
-        const double qp = ball_quality(w, v, p);
+        const double qp = ball_quality(w, v, p, floor_sin, best + kGain);
         if (qp > best + kGain) {
           best = qp;
           best_at = p;
@@ -389,14 +470,14 @@ improve_by_reconnection(Work &w, int t)
   bool found = false;
   for (int m = 0; m < 4; m++)
     if (face_swap(w, t, m, &c) && c.new_min > c.old_min + kGain &&
-        (!found || c.new_min > best.new_min)) {
+        (!found || c.new_min > best.new_min) && keeps_angles(w, c)) {
       best = c;
       found = true;
     }
   const Tet T = w.tets[size_t(t)];
   for (const auto &e : TetEdges)
     if (edge_removal(w, T[size_t(e[0])], T[size_t(e[1])], &c) && c.new_min > c.old_min + kGain &&
-        (!found || c.new_min > best.new_min)) {
+        (!found || c.new_min > best.new_min) && keeps_angles(w, c)) {
       best = c;
       found = true;
     }
@@ -420,12 +501,49 @@ dihedral_figures(const Work &w, double *least, int *poor)
   *poor = 0;
   for (size_t e = 0; e < w.tets.size(); e++) {
     const Tet &T = w.tets[e];
-    if (T[0] < 0 || w.q[e] >= kMeasured)
+    if (T[0] < 0 || Msh3DTetSinQuality(w.x(T[0]), w.x(T[1]), w.x(T[2]), w.x(T[3])) >= kMeasured)
       continue;
     double lo, hi;
     Msh3DTetDihedrals(w.x(T[0]), w.x(T[1]), w.x(T[2]), w.x(T[3]), &lo, &hi);
     *least = std::min(*least, lo);
     *poor += lo < 5 || hi > 170;
+  }
+}
+
+// Rounds over the tetrahedra poor holds whose quality is below limit, the worst first: each
+// is reconnected where that helps, else one of its nodes moves; the next round takes those still
+// below the limit. Stops after rounds rounds or one that changed nothing.
+void
+improve_rounds(Work &w, std::vector<int> &poor, double limit, int rounds)
+{
+  for (int round = 0; round < rounds && !poor.empty(); round++) {
+    w.stats.rounds++;
+    // The worst first; ties by number, so that the run is the same each time.
+    std::sort(poor.begin(), poor.end(), [&](int a, int b) {
+      return w.q[size_t(a)] != w.q[size_t(b)] ? w.q[size_t(a)] < w.q[size_t(b)] : a < b;
+    });
+    bool changed = false;
+    for (int t : poor) {
+      if (w.tets[size_t(t)][0] < 0 || !(w.q[size_t(t)] < limit))
+        continue;
+      if (improve_by_reconnection(w, t)) {
+        changed = true;
+        continue;
+      }
+      const Tet T = w.tets[size_t(t)];
+      for (int v : T)
+        if (move_node(w, v)) {
+          w.stats.node_moves++;
+          changed = true;
+          break;
+        }
+    }
+    if (!changed)
+      break;
+    poor.clear();
+    for (size_t e = 0; e < w.tets.size(); e++)
+      if (w.tets[e][0] >= 0 && w.q[e] < limit)
+        poor.push_back(int(e));
   }
 }
 
@@ -518,47 +636,31 @@ Msh3DSliverRemoval(
   }
   if (stats)
     dihedral_figures(w, &w.stats.min_dihedral_before, &w.stats.poor_before);
-  if (!poor.empty()) {
-    w.ball.resize(size_t(num_nodes));
-    for (int i = 0; i < num_nodes; i++)
-      w.ball[size_t(i)].reserve(size_t(count[size_t(i)]) + 4);
-    for (int e = 0; e < ne; e++) {
-      const Tet &T = w.tets[size_t(e)];
-      if (T[0] < 0)
-        continue;
-      for (int v : T)
-        w.ball[size_t(v)].push_back(e);
-    }
-    for (int round = 0; round < kRounds && !poor.empty(); round++) {
-      w.stats.rounds++;
-      // The worst first; ties by number, so that the run is the same each time.
-      std::sort(poor.begin(), poor.end(), [&](int a, int b) {
-        return w.q[size_t(a)] != w.q[size_t(b)] ? w.q[size_t(a)] < w.q[size_t(b)] : a < b;
-      });
-      bool changed = false;
-      for (int t : poor) {
-        if (w.tets[size_t(t)][0] < 0 || !(w.q[size_t(t)] < kPoorSin))
-          continue;
-        if (improve_by_reconnection(w, t)) {
-          changed = true;
-          continue;
-        }
-        const Tet T = w.tets[size_t(t)];
-        for (int v : T)
-          if (move_node(w, v)) {
-            w.stats.node_moves++;
-            changed = true;
-            break;
-          }
-      }
-      if (!changed)
-        break;
-      poor.clear();
-      for (size_t e = 0; e < w.tets.size(); e++)
-        if (w.tets[e][0] >= 0 && w.q[e] < kPoorSin)
-          poor.push_back(int(e));
-    }
+  w.ball.resize(size_t(num_nodes));
+  for (int i = 0; i < num_nodes; i++)
+    w.ball[size_t(i)].reserve(size_t(count[size_t(i)]) + 4);
+  for (int e = 0; e < ne; e++) {
+    const Tet &T = w.tets[size_t(e)];
+    if (T[0] < 0)
+      continue;
+    for (int v : T)
+      w.ball[size_t(v)].push_back(e);
   }
+  improve_rounds(w, poor, kPoorSin, kRounds);
+  // Then the worst by radius ratio: the same reconnections and moves, raising the least radius
+  // ratio of those they replace and making no tetrahedron with a dihedral angle below 20 degrees
+  // (or above 160) unless one as poor goes.
+  w.by_ratio = true;
+  poor.clear();
+  for (size_t e = 0; e < w.tets.size(); e++) {
+    const Tet &T = w.tets[e];
+    if (T[0] < 0)
+      continue;
+    w.q[e] = w.quality(T[0], T[1], T[2], T[3]);
+    if (w.q[e] < kPoorRatio)
+      poor.push_back(int(e));
+  }
+  improve_rounds(w, poor, kPoorRatio, kRatioRounds);
   // Back into the caller's array; tetrahedra made past its end are appended.
   const int total = int(w.tets.size());
   if (total > run.num_elem_alloced) {

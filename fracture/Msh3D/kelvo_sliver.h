@@ -6,7 +6,8 @@
 // tetrahedra round the edge, the 4-4 swap for four and the best re-triangulation of the ring for
 // up to seven) and, where no reconnection helps, small moves of the nodes the run created.
 // Faces met by one tetrahedron only (the boundary) and the nodes below bdr_nodes are never
-// changed, so the boundary stays the input surface node for node.
+// changed, so the boundary stays the input surface node for node. The same reconnections and
+// moves then raise the worst radius ratios.
 
 /// What one removal pass did, and the smallest dihedral angle (degrees; 20 when none is
 /// smaller) and the number of tetrahedra with a dihedral angle below 5 or above 170 degrees
@@ -36,9 +37,12 @@ void Msh3DTetDihedrals(const double P0[3],
 
 /// Improves the num_elems tetrahedra of *elements (first entry −1: deleted; the array may move
 /// and grow, the count with it) whose smallest dihedral angle is below 10 degrees or largest above
-/// 170, in at most a few rounds over them; every change keeps each tetrahedron around it
-/// positive and raises the worst quality among those it replaces. Nodes bdr_nodes ..
-/// num_nodes − 1 may move. Writes the figures into stats when given. Always 1.
+/// 170, in at most a few rounds over them, then in a few rounds more those whose radius ratio
+/// (3 r_in / r_circ) is below 0.3; every change keeps each tetrahedron around it positive and
+/// raises the worst quality among those it replaces (in the second stage the least radius ratio,
+/// making no tetrahedron with a dihedral angle below 20 degrees, or above 160, unless one as poor
+/// goes).
+/// Nodes bdr_nodes .. num_nodes − 1 may move. Writes the figures into stats when given. Always 1.
 int Msh3DSliverRemoval(
     int num_nodes, int bdr_nodes, int *num_elems, int **elements, Msh3DSliverStats *stats);
 

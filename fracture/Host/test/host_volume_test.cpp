@@ -174,27 +174,14 @@ TEST_F(HostVolume, CrackedModelsAreFilledWithTetrahedraFreeOfSlivers)
       {"penny inclined 60 degrees near a corner, triangles", box + penny(3, 3, 3, 60), "tri",
        kPennySizes},
       {"surface crack, triangles", surface, "tri", kCrackSizes},
+      // The boundary ahead of the mouth is graded from the mouth's segment; a quadrilateral of
+      // the face y = -5 beside a triangle of that face has its pyramid started low, and the
+      // tetrahedron on the triangle and the pyramid's side kept a dihedral of 3.3 degrees until
+      // the apex rose where it stood on a sliver.
+      {"surface crack, quadrilaterals", surface, "quad", kCrackSizes},
       {"corner crack, triangles", corner, "tri", kCrackSizes},
       {"corner crack, quadrilaterals", corner, "quad", kCrackSizes},
   });
-}
-
-// The semicircular surface crack meshed with quadrilaterals, since the boundary ahead of the
-// mouth is graded from the mouth's segment: the volume is filled and checks clean, but one
-// tetrahedron next to the mouth keeps a least dihedral of 3.3 degrees that the sliver pass does
-// not remove. Its four nodes are all the mesher's input nodes (three on the face y = -5, the
-// fourth the apex of a pyramid 0.09 inside, at 0.03 of its quadrilateral's diagonal since that
-// quadrilateral touches a triangle), and two of its faces are input faces: the triangle beside
-// the quadrilateral and the pyramid's side over their shared edge, 173 degrees apart. No node
-// of it may move, no swap may take an input face away, and every swap or edge removal of its
-// two inner faces makes a tetrahedron inverted or worse; a new node inside it and its
-// neighbours up to three faces away does no better, since those are flat as well between the
-// low pyramids about the block's corner. Known fault of the mesher, kept here until it is
-// mended.
-TEST_F(HostVolume, DISABLED_SurfaceCrackWithQuadrilateralsIsFreeOfSlivers)
-{
-  const std::string surface = split_box({-1, 1}, {}) + arc_crack(0, -5, 0, 180, 16);
-  fill_all({{"surface crack, quadrilaterals", surface, "quad", kCrackSizes}});
 }
 
 // Pennies with a first row of a fiftieth of the radius behind the front, some 25,000 to

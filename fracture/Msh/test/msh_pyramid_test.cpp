@@ -1,9 +1,11 @@
 // The pyramid layer on small boundaries given directly as node and face records.
 
 #include "Msh/msh_addvol.h"
+#include "Msh3D/kelvo_sliver.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -264,6 +266,87 @@ TEST(MshPyramids, CornerRuleSkipsFacesWithin1e7)
   EXPECT_EQ(face_face_intersect(1, a, b, c, u, v, w), 1);
   const double p[3] = {0.2, 0.2, -1}, q[3] = {0.2, 0.2, 1}, r[3] = {0.3, 0.3, 0};
   EXPECT_EQ(face_face_intersect(1, a, b, c, p, q, r), 0);
+}
+
+// A pyramid over the unit square of z = 0 with its apex at height h on the axis, a triangle
+// beside it in the same plane and the tetrahedron on both, the sliver a low apex leaves;
+// with a cap, a tetrahedron whose face lies just above the apex as well.
+struct ApexStar {
+  std::vector<double> xyz;
+  std::vector<int> pyramid = {0, 3, 2, 1, 5};
+  std::vector<int> tets = {1, 2, 4, 5};
+
+  ApexStar(double h, bool cap)
+  {
+    xyz = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 2, 0.5, 0, 0.5, 0.5, h};
+    if (cap) {
+      const double z = h + 0.02;
+      xyz.insert(xyz.end(), {0.2, 0.2, z, 0.8, 0.2, z, 0.5, 0.8, z});
+      tets.insert(tets.end(), {5, 6, 7, 8});
+    }
+  }
+  double least(std::vector<double> *signs = nullptr) const
+  {
+    double worst = 180;
+    for (size_t t = 0; t < tets.size(); t += 4) {
+      const double *p[4];
+      for (int k = 0; k < 4; ++k)
+        p[k] = &xyz[3 * size_t(tets[t + size_t(k)])];
+      double lo = 0, hi = 0;
+      Msh3DTetDihedrals(p[0], p[1], p[2], p[3], &lo, &hi);
+      worst = std::min(worst, lo);
+      if (signs) {
+        double e[3][3];
+        for (int k = 0; k < 3; ++k)
+          for (int d = 0; d < 3; ++d)
+            e[k][d] = p[k + 1][d] - p[0][d];
+        signs->push_back((e[0][1] * e[1][2] - e[0][2] * e[1][1]) * e[2][0] +
+                         (e[0][2] * e[1][0] - e[0][0] * e[1][2]) * e[2][1] +
+                         (e[0][0] * e[1][1] - e[0][1] * e[1][0]) * e[2][2]);
+      }
+    }
+    return worst;
+  }
+  int raise()
+  {
+    return msh3d_raise_sliver_apexes(int(xyz.size() / 3), xyz.data(), 1, pyramid.data(),
+                                     int(tets.size() / 4), tets.data());
+  }
+};
+
+// Only an apex on a sliver moves, along its axis and no higher than a tenth of the diagonal,
+// and no tetrahedron round it turns over or gets worse than the worst was.
+TEST(MshPyramids, AnApexOnASliverRisesWithinItsStar)
+{
+  const double diag = std::sqrt(2.0);
+  {
+    ApexStar low(0.03 * diag, false);
+    ASSERT_LT(low.least(), 5);
+    EXPECT_EQ(low.raise(), 1);
+    EXPECT_GE(low.least(), 5);
+    EXPECT_EQ(low.xyz[15], 0.5);
+    EXPECT_EQ(low.xyz[16], 0.5);
+    EXPECT_GT(low.xyz[17], 0.03 * diag);
+    EXPECT_LE(low.xyz[17], 0.1 * diag + 1e-12);
+  }
+  {
+    ApexStar fine(0.12, false);
+    ASSERT_GE(fine.least(), 5);
+    const std::vector<double> before = fine.xyz;
+    EXPECT_EQ(fine.raise(), 0);
+    EXPECT_EQ(fine.xyz, before);
+  }
+  {
+    ApexStar capped(0.03 * diag, true);
+    std::vector<double> signs, after;
+    const double worst = capped.least(&signs);
+    ASSERT_LT(worst, 5);
+    capped.raise();
+    EXPECT_GE(capped.least(&after), worst);
+    for (size_t t = 0; t < signs.size(); ++t)
+      EXPECT_GT(signs[t] * after[t], 0) << t;
+    EXPECT_LT(capped.xyz[17], 0.03 * diag + 0.02);
+  }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -179,20 +180,20 @@ struct Shape {
 // across it against 0.083 along it, so its flat tetrahedra stay.
 const Shape kShapes[] = {
     {"cube", [] { return box_surface(1, 1, 1, 3, 3, 3); }, 219, 0x6d26a1ee1afa9198ull, 21.24, 0},
-    {"icosphere", [] { return icosphere(2); }, 916, 0x469aa8862f45f199ull, 18.17, 0},
-    {"torus", [] { return torus_surface(1.0, 0.4, 16, 8); }, 605, 0x4516aef39ee6e66ull, 11.20, 0},
-    {"lshape", [] { return l_shape_surface(2); }, 125, 0xb9fd10b754d99da1ull, 13.43, 0},
-    {"plate", [] { return box_surface(1, 1, 0.01, 12, 12, 1); }, 1192, 0x754b7f60b9491c85ull, 6.62,
+    {"icosphere", [] { return icosphere(2); }, 915, 0x8785a2566c899309ull, 18.37, 0},
+    {"torus", [] { return torus_surface(1.0, 0.4, 16, 8); }, 614, 0x07f613b30ae5324cull, 17.73, 0},
+    {"lshape", [] { return l_shape_surface(2); }, 128, 0xb5f3117cd7e3b871ull, 25.52, 0},
+    {"plate", [] { return box_surface(1, 1, 0.01, 12, 12, 1); }, 1192, 0x74775522093ec6eaull, 6.62,
      96},
     {"hollow_sphere", [] { return hollow_sphere_surface(1); }, 580, 0x95fd556faf4ade29ull, 33.68,
      0},
-    {"graded_patch", [] { return graded_patch_box(2, 0.3, 0.004); }, 702, 0xb5fdcd14534cd656ull,
-     11.20, 0},
+    {"graded_patch", [] { return graded_patch_box(2, 0.3, 0.004); }, 705, 0xcdf1e53b0096b19bull,
+     16.31, 0},
     // The front touches itself along edges here; a tetrahedron that swallowed a front face
     // whole once went unnoticed and the run later ended on a node outside the octree cube.
-    {"graded_patch_fine", [] { return graded_patch_box(4, 0.3, 0.0004); }, 11530,
-     0xeeed3ff19c2979a5ull, 10.02, 0},
-    {"crack", [] { return cracked_box_surface(3, 0.2); }, 416, 0xb34de10c54bbd8d4ull, 11.31, 0},
+    {"graded_patch_fine", [] { return graded_patch_box(4, 0.3, 0.0004); }, 11343,
+     0xa8bcc879c4fe7b81ull, 11.72, 0},
+    {"crack", [] { return cracked_box_surface(3, 0.2); }, 420, 0x2e960f327710534aull, 12.84, 0},
 };
 
 // The digest of the nodes (input, then interior) and the tetrahedra.
@@ -228,6 +229,90 @@ INSTANTIATE_TEST_SUITE_P(Surfaces,
                          Msh3DGeneration,
                          ::testing::ValuesIn(kShapes),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The radius ratio 3 r_in / r_circ of each tetrahedron (1 for the regular one): the inradius
+// 3V over the area, the circumcentre c solved from 2 (p_i - p_0) . c = |p_i|^2 - |p_0|^2.
+std::vector<double>
+radius_ratios(const Result &r)
+{
+  std::vector<double> out;
+  for (const T4 &t : r.tets) {
+    const P3 *p[4] = {&r.nodes[size_t(t[0])], &r.nodes[size_t(t[1])], &r.nodes[size_t(t[2])],
+                      &r.nodes[size_t(t[3])]};
+    double a[3][3], b[3], area = 0;
+    for (int i = 0; i < 3; i++) {
+      b[i] = 0;
+      for (int k = 0; k < 3; k++) {
+        a[i][k] = 2 * ((*p[i + 1])[size_t(k)] - (*p[0])[size_t(k)]);
+        b[i] += (*p[i + 1])[size_t(k)] * (*p[i + 1])[size_t(k)] -
+                (*p[0])[size_t(k)] * (*p[0])[size_t(k)];
+      }
+    }
+    auto det = [](const double m[3][3]) {
+      return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+             m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+             m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    };
+    const double d = det(a);
+    double c[3];
+    for (int k = 0; k < 3; k++) {
+      double m[3][3];
+      for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+          m[i][j] = j == k ? b[i] : a[i][j];
+      c[k] = det(m) / d;
+    }
+    const double rc = std::sqrt((c[0] - (*p[0])[0]) * (c[0] - (*p[0])[0]) +
+                                (c[1] - (*p[0])[1]) * (c[1] - (*p[0])[1]) +
+                                (c[2] - (*p[0])[2]) * (c[2] - (*p[0])[2]));
+    for (int i = 0; i < 4; i++) {
+      const P3 &x = *p[(i + 1) % 4], &y = *p[(i + 2) % 4], &z = *p[(i + 3) % 4];
+      const P3 u = {y[0] - x[0], y[1] - x[1], y[2] - x[2]},
+               v = {z[0] - x[0], z[1] - x[1], z[2] - x[2]};
+      area += 0.5 * std::sqrt(std::pow(u[1] * v[2] - u[2] * v[1], 2) +
+                              std::pow(u[2] * v[0] - u[0] * v[2], 2) +
+                              std::pow(u[0] * v[1] - u[1] * v[0], 2));
+    }
+    const double vol = std::fabs(vol6(*p[0], *p[1], *p[2], *p[3])) / 6;
+    out.push_back(3 * (3 * vol / area) / rc);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Surfaces with room inside: the worst tetrahedra by radius ratio are raised, with no dihedral
+// angle below 5 or above 170 degrees. Without the work on them the least radius ratios were
+// 0.06 to 0.20 and the first percentiles 0.20 to 0.51 (the graded patch 0.006 and 0.08: its top
+// holds triangles 75 times smaller than the rest, and tetrahedra of four input nodes there
+// cannot change); with it 0.30 to 0.32 and 0.34 to 0.53 (0.020 and 0.195).
+TEST(Msh3DGenerationQuality, TheWorstRadiusRatiosAreRaised)
+{
+  const struct {
+    const char *what;
+    Surface s;
+    double least, first_percentile;
+  } cases[] = {
+      {"cube 6", box_surface(1, 1, 1, 6, 6, 6), 0.25, 0.33},
+      {"cube 10", box_surface(1, 1, 1, 10, 10, 10), 0.25, 0.45},
+      {"icosphere 3", icosphere(3), 0.25, 0.33},
+      {"torus", torus_surface(1.0, 0.4, 24, 12), 0.25, 0.33},
+      {"hollow sphere", hollow_sphere_surface(2), 0.25, 0.3},
+      {"graded patch", graded_patch_box(4, 0.3, 0.0004), 0.015, 0.15},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    Result r = mesh(c.s);
+    ASSERT_NO_FATAL_FAILURE(expect_valid_mesh(c.s, r));
+    const std::vector<double> rr = radius_ratios(r);
+    ASSERT_FALSE(rr.empty());
+    double least = 0;
+    int poor = 0;
+    dihedral_figures(r, &least, &poor);
+    EXPECT_GE(rr[0], c.least);
+    EXPECT_GE(rr[rr.size() / 100], c.first_percentile);
+    EXPECT_EQ(poor, 0) << "least dihedral " << least;
+  }
+}
 
 // Closed surfaces the face meshing of cracked blocks gives (the block [-5, 5]^3 round a penny of
 // radius 1, in the plane z = 0 unless said), as the volume mesher gets them: nodes, then faces.
