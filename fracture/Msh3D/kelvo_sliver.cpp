@@ -231,7 +231,7 @@ edge_removal(const Work &w, int a, int b, Change *c)
   if (n < 3 || n > kMaxRing)
     return false;
   // Each tetrahedron (a, b, p, q), positive, links p to q; the links go once round the edge.
-  int from[kMaxRing], to[kMaxRing];
+  int from[kMaxRing] = {}, to[kMaxRing] = {};
   for (int i = 0; i < n; i++) {
     const Tet &T = w.tets[size_t(round[size_t(i)])];
     int o[2], k = 0;
@@ -267,7 +267,7 @@ edge_removal(const Work &w, int a, int b, Change *c)
   // best[i][j]: the best worst quality of the polygon ring[i..j]; the triangle (i, k, j) makes
   // (ring i, ring k, ring j, b) and (ring i, ring j, ring k, a).
   double best[kMaxRing][kMaxRing];
-  int split[kMaxRing][kMaxRing];
+  int split[kMaxRing][kMaxRing] = {};
   for (int len = 2; len < n; len++)
     for (int i = 0; i + len < n; i++) {
       const int j = i + len;
