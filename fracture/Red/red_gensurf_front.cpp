@@ -50,13 +50,14 @@ arc_intervals(float span)
   return 32;
 }
 
-// An ellipse whose axes differ by more than this ratio is no circle: its arc takes
-// kEllipseRefine times the circle's points. The curve through the points is a cubic spline with
-// free ends, and at the ends of an ellipse's major axis, where the curvature is largest, the
-// spline through a circle's count of points fell inside the ellipse by up to a twelfth of a
-// front size of a fortieth of the major axis on a 1:3 ellipse.
-constexpr float kRoundAxisRatio = 0.999f;
-constexpr int kEllipseRefine = 4;
+// The curve through an arc's points is a cubic spline with free ends, which near the arc's ends
+// falls inside the true arc: on an ellipse at the ends of its major axis, where the curvature is
+// largest, by up to a twelfth of a front size of a fortieth of the major axis on a 1:3 ellipse
+// through a circle's count of points; on a circle by 1.9e-3 of its radius half-way between the
+// first two points, which pulled the front's mid-side nodes there a twentieth of a front size
+// of a thirtieth of the radius inside the crack, and K_I at the arc's ends 0.6 % below K_I
+// elsewhere. Every elliptical arc, a circle's included, takes kArcRefine times the points.
+constexpr int kArcRefine = 4;
 
 // The arc of the local plane from the first end (at angle ang0 about the centre) downwards to
 // the second; point k at angle ang0 - k·step is given by at(angle).
@@ -162,8 +163,7 @@ red_gen_elpscrkfrnt(
     GeoEvalPlane(&q, &plane, &p);
     return p;
   };
-  return fill_arc(*p0, *p1, GeoSurfPar{0, 0}, q0, GeoSurfPar{r1, 0}, at, frntpts,
-                  std::min(r0, r1) < kRoundAxisRatio * std::max(r0, r1) ? kEllipseRefine : 1);
+  return fill_arc(*p0, *p1, GeoSurfPar{0, 0}, q0, GeoSurfPar{r1, 0}, at, frntpts, kArcRefine);
 }
 
 int

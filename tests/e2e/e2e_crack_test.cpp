@@ -187,11 +187,12 @@ TEST_F(E2eCrack, PennyCrackMatchesTheClosedFormAndGrowsByThePowerLaw)
   ASSERT_GE(f.pts.size(), 25u);
   const double exact = 2 * kSigma * std::sqrt(kA / kPi);
   double worst = 0, worst_ii = 0, worst_iii = 0;
-  // The points lie on the front curve: each quarter arc is the free-end spline through nine
-  // points of the circle, which falls up to 1.9e-3 a inside it next to the arc's ends.
+  // The points lie on the front curve: each quarter arc is the free-end spline through 33
+  // points of the circle (through nine it fell up to 1.9e-3 a inside it next to the arc's ends,
+  // and K_I there was up to 0.4 % below K_I elsewhere).
   for (size_t i = 0; i < f.pts.size(); i++) {
     ASSERT_GT(f.r[i], 0) << "point " << i;
-    EXPECT_NEAR(std::hypot(f.pts[i].x, f.pts[i].y), kA, 2e-3 * kA) << "point " << i;
+    EXPECT_NEAR(std::hypot(f.pts[i].x, f.pts[i].y), kA, 2e-4 * kA) << "point " << i;
     worst = std::max(worst, std::fabs(f.ki[i] - exact) / exact);
     worst_ii = std::max(worst_ii, std::fabs(f.kii[i]) / exact);
     worst_iii = std::max(worst_iii, std::fabs(f.kiii[i]) / exact);
@@ -204,7 +205,7 @@ TEST_F(E2eCrack, PennyCrackMatchesTheClosedFormAndGrowsByThePowerLaw)
               "K_II %.2f%%, K_III %.2f%%\n",
               f.pts.size(), 100 * worst, 100 * worst_ii, 100 * worst_iii);
   // The figures the README publishes for this example.
-  constexpr double kPublishedKi = 0.004, kPublishedShear = 0.002, kPublishedFit = 0.042;
+  constexpr double kPublishedKi = 0.002, kPublishedShear = 0.002, kPublishedFit = 0.042;
   EXPECT_LT(worst, kPublishedKi);
   EXPECT_LT(worst_ii, kPublishedShear);
   EXPECT_LT(worst_iii, kPublishedShear);
@@ -834,20 +835,26 @@ irwin(double a, double c, double phi)
 // the largest semi-axis c = 1 wide (its own effect on K_I below 0.1 %), under remote tension:
 // the penny with quadrilaterals and triangles at two refinements (crack_mesh_size 0.4 and 0.2,
 // front_size scaled from the bundled 0.3 and 0.05), and the ellipses of aspect a/c 2/3, 1/2 and
-// 1/3 (front_size 0.025). Each against Irwin's solution at every front point, within what the
-// run reaches today (measured: penny quadrilaterals 1.41 % and 1.31 % low, triangles 5.02 % and
-// 6.81 % off, ellipses 2:3, 1:2 and 1:3 1.24, 1.75 and 3.14 % off), the opening read
-// front_size behind the front at every point (the first row of an elliptical front, mapped
-// between the axes, once ran up to a fifth deeper or shallower, and the 1:3 ellipse was 3.74 %
-// off; with the ellipse's rim a spline through a circle's count of points, which fell inside the
-// ellipse at the ends of its major axis, 2:3 and 1:2 were 2.30 and 2.28 %
-// off); the run says so where triangles line the fronts. The points between the front's nodes take
-// their K from the two nodes (read between them, where the first row's inner side is a chord, K_I
-// was up to 1.8 % lower: penny quadrilaterals 3.16 % and 1.97 % low, triangles 8.99 % and 8.11 %).
-// What remains on the penny is the correlation's own share at r = front_size, about r / 4a (1.7 %
-// and 0.8 %). On the 1:3 ellipse the front's last segments at the ends of the major axis are kept
-// as long as front_size (graded further, half of it, K_I there was 9.8 % below and 4.2 % above
-// Irwin's).
+// 1/3 with front_size 0.0375 a, a the minor semi-axis. Each against Irwin's solution at every
+// front point, within what the run reaches today (measured: penny quadrilaterals 1.40 % and
+// 0.71 % low, triangles 5.02 % and 6.80 % off, ellipses 2:3, 1:2 and 1:3 1.24, 1.26 and 1.55 %
+// low), the opening read front_size behind the front at every point (the first row of an
+// elliptical front, mapped between the axes, once ran up to a fifth deeper or shallower, and
+// the 1:3 ellipse was 3.74 % off; with the ellipse's rim a spline through a circle's count of
+// points, which fell inside the ellipse at the ends of its major axis, 2:3 and 1:2 were 2.30
+// and 2.28 % off); the run says so where triangles line the fronts. The points between the
+// front's nodes take their K from the two nodes (read between them, where the first row's inner
+// side is a chord, K_I was up to 1.8 % lower: penny quadrilaterals 3.16 % and 1.97 % low,
+// triangles 8.99 % and 8.11 %). What remains is mostly the correlation's own share at
+// r = front_size, 1 - sqrt(1 - r / 2a) at the ends of the minor axis (on the penny everywhere):
+// 1.7 % and 0.84 % on the penny, 0.94 % on every ellipse at r = 0.0375 a. At one front_size for
+// all ellipses, 0.025, that share grew with c / a and the 1:3 ellipse was 3.14 % low and the 1:2
+// 1.75 %. A circle's rim through a circle's count of points fell 1.9e-3 inside it next to the
+// ends of each quarter arc, where the finer penny's mid-side nodes on the front stood, and K_I
+// there was 1.31 % low against 0.70 % over the rest of the front. The coarser penny cannot come
+// within 1 % by one opening read at r = 0.0667: the share alone is 1.7 %. On the 1:3 ellipse the
+// front's last segments at the ends of the major axis are kept as long as front_size (graded
+// further, half of it, K_I there was 9.8 % below and 4.2 % above Irwin's).
 struct FamilyCase {
   const char *name;
   double a;
@@ -864,12 +871,12 @@ operator<<(std::ostream &os, const FamilyCase &c)
 
 const FamilyCase kFamily[] = {
     {"penny_quad_coarse", 1, "quad", 0.4, 0.0667, 0.015, 0.01},
-    {"penny_quad_fine", 1, "quad", 0.2, 0.0333, 0.014, 0.01},
+    {"penny_quad_fine", 1, "quad", 0.2, 0.0333, 0.008, 0.01},
     {"penny_tri_coarse", 1, "tri", 0.4, 0.0667, 0.055, 0.01},
     {"penny_tri_fine", 1, "tri", 0.2, 0.0333, 0.072, 0.01},
     {"ellipse_2to3", 2.0 / 3, "quad", 0.15, 0.025, 0.015, 0.01},
-    {"ellipse_1to2", 0.5, "quad", 0.15, 0.025, 0.019, 0.01},
-    {"ellipse_1to3", 1.0 / 3, "quad", 0.15, 0.025, 0.033, 0.01},
+    {"ellipse_1to2", 0.5, "quad", 0.15, 0.01875, 0.015, 0.01},
+    {"ellipse_1to3", 1.0 / 3, "quad", 0.15, 0.0125, 0.018, 0.01},
 };
 
 class E2eFamily : public HostRun, public testing::WithParamInterface<FamilyCase> {};

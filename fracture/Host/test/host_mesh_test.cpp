@@ -181,10 +181,11 @@ TEST_F(HostMesh, InternalPennyIsMappedIntoRowsAlongTheCurvedFront)
       const P3 &a = el[size_t(k)], &b = el[size_t((k + 1) % 4)], &mid = el[size_t(4 + k)];
       const bool fa = std::fabs(radius(a) - 1) < 1e-4, fb = std::fabs(radius(b) - 1) < 1e-4;
       // On the chord it would be at cos(pi / 32) = 0.9952. The rim's quarter arcs are cubic
-      // splines with free ends through nine points of the circle, which fall 1.8e-3 inside it
-      // halfway between their first two points.
+      // splines with free ends through 33 points of the circle (through nine they fell 1.8e-3
+      // inside it halfway between their first two points, where the mid-side nodes of the
+      // elements at the arcs' ends stood).
       if (fa && fb) {
-        EXPECT_NEAR(radius(mid), 1.0, 2e-3) << "front edge mid-side node";
+        EXPECT_NEAR(radius(mid), 1.0, 3e-4) << "front edge mid-side node";
       } else if (fa || fb) {
         EXPECT_NEAR(radius(mid), 1 - 0.05 / 4, 5e-4) << "quarter point";
       }

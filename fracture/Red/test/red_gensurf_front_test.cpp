@@ -127,7 +127,7 @@ TEST(RedCrackFront, PerpendicularRadiiGiveAQuarterEllipse)
   GeoPoint centre = c, p1{c.x + r1, c.y, c.z}, p0{c.x, c.y, c.z + r0}, normal{0, 0, 0};
   Intrp_pts arc{0, 0, nullptr};
   ASSERT_EQ(red_gen_elpscrkfrnt(&p0, &p1, &centre, &normal, 1e-4f, &arc), 1);
-  // Exactly 90 degrees: the lower class, four times a circle's 8 for an ellipse.
+  // Exactly 90 degrees: the lower class of 8, four times over.
   EXPECT_EQ(arc.n, 32);
   EXPECT_TRUE(same(point(arc, 0), p0));
   EXPECT_TRUE(same(point(arc, arc.n), p1));
@@ -141,11 +141,13 @@ TEST(RedCrackFront, PerpendicularRadiiGiveAQuarterEllipse)
   }
   utl_free(arc.points);
 
-  // Ends opposite each other: the plane from the normal, half a circle of 16 intervals
-  // (180 degrees, the lower class); without a normal there is no plane.
+  // Ends opposite each other: the plane from the normal, half a circle of 64 intervals
+  // (180 degrees, the lower class of 16, four times over: the free-end spline through the
+  // class's 16 falls inside the circle next to the ends); without a normal there
+  // is no plane.
   GeoPoint q0{c.x - r1, c.y, c.z}, up{0, 0, 3};
   ASSERT_EQ(red_gen_elpscrkfrnt(&q0, &p1, &centre, &up, 1e-4f, &arc), 1);
-  EXPECT_EQ(arc.n, 16);
+  EXPECT_EQ(arc.n, 64);
   for (int k = 0; k <= arc.n; k++)
     EXPECT_NEAR(dist(point(arc, k), c), r1, 1e-5) << k;
   utl_free(arc.points);
