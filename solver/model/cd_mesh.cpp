@@ -506,11 +506,14 @@ cd_check_folded_elements(void)
 // are) or the front side is straight: otherwise the bow adds to the distance from the front a
 // part linear in the parameter across the element, so that inside it the interpolated opening
 // no longer follows the square root of the distance. The offset points of the two faces' dual
-// equations sample that field, and K_I from the quarter points comes out high. On the penny of
+// equations sample that field, and the opening at the quarter points comes out high, with K_I
+// read from it, while the opening at the far corners holds. On the penny of
 // radius 1 with coincident faces and a front ring 0.03 deep (its concentric 8-node
 // quadrilaterals, measure 0.009, within 0.2 %): the ring's inner side straightened, measure
 // 0.29 (6 sectors per quarter), the quarter points' opening 3.8 % high and K_I 8 % along the
-// front and 16 % at a symmetry plane. The ring split into 6-node triangles standing on the arc
+// front and 16 % at a symmetry plane, the far corners' opening within 0.03 % (1 % at the
+// plane). The headless run's bundled penny (inner sides on chords, measure 0.17) reads K at the
+// far corners and stays within 0.32 %. The ring split into 6-node triangles standing on the arc
 // (fed the exact opening of a penny at its nodes they are 6 to 14 % low at their offset
 // points, and up to 48 % low inside): K_I 13 % high along the front and 46 % at a symmetry
 // plane at 0.29, 4 % and 12 % at 0.071 (12 sectors), 0.4 % along most of the front at 0.018
@@ -633,9 +636,10 @@ cd_check_front_bows(void)
                " WARNING: %d elements stand on a crack front between coincident crack faces with "
                "their front side bowed off its chord by more than %g of their depth beyond the "
                "side across (%.3g at element %d): inside them the quarter points do not give "
-               "the square root of the distance from the front, and K_I read from them comes "
-               "out high; let the first row's inner sides follow the front, or shorten the "
-               "front sides\n",
+               "the square root of the distance from the front, and the opening at their quarter "
+               "points comes out high, and K_I read from it (the opening at their far corners "
+               "holds); let the first row's inner sides follow the front, or shorten the front "
+               "sides\n",
                count, FRONT_SIDE_BOW, worst, worst_element);
 }
 

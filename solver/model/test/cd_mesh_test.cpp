@@ -680,9 +680,10 @@ TEST(CdMesh, BowedFrontElementsBetweenCrackFacesAreReported)
                           "beyond the side across " +
                           std::string(c.reported).substr(2) +
                           ": inside them the quarter points do not give the square root of the "
-                          "distance from the front, and K_I read from them comes out high; let "
-                          "the first row's inner sides follow the front, or shorten the front "
-                          "sides\n");
+                          "distance from the front, and the opening at their quarter points "
+                          "comes out high, and K_I read from it (the opening at their far "
+                          "corners holds); let the first row's inner sides follow the front, or "
+                          "shorten the front sides\n");
     } else {
       EXPECT_EQ(text, "");
     }
