@@ -497,6 +497,152 @@ cd_check_folded_elements(void)
   }
 }
 
+// Above this bow of its front side, the distance of that side's mid-side node from the middle
+// of its chord beyond the same bow of the side across from it (a 6-node triangle has a corner
+// there, of no bow), over the distance between the two, a quadratic element that stands on a
+// crack front between coincident crack faces is reported. With quarter points on its sides
+// leaving the front the element's map is a quarter-point map only while its side across
+// follows the front's bow (a ring between concentric arcs, as 8-node quadrilaterals mostly
+// are) or the front side is straight: otherwise the bow adds to the distance from the front a
+// part linear in the parameter across the element, so that inside it the interpolated opening
+// no longer follows the square root of the distance. The offset points of the two faces' dual
+// equations sample that field, and the opening at the quarter points comes out high, with K_I
+// read from it, while the opening at the far corners holds. On the penny of
+// radius 1 with coincident faces and a front ring 0.03 deep (its concentric 8-node
+// quadrilaterals, measure 0.009, within 0.2 %): the ring's inner side straightened, measure
+// 0.29 (6 sectors per quarter), the quarter points' opening 3.8 % high and K_I 8 % along the
+// front and 16 % at a symmetry plane, the far corners' opening within 0.03 % (1 % at the
+// plane). The headless run's bundled penny (inner sides on chords, measure 0.17) reads K at the
+// far corners and stays within 0.32 %. The ring split into 6-node triangles standing on the arc
+// (fed the exact opening of a penny at its nodes they are 6 to 14 % low at their offset
+// points, and up to 48 % low inside): K_I 13 % high along the front and 46 % at a symmetry
+// plane at 0.29, 4 % and 12 % at 0.071 (12 sectors), 0.4 % along most of the front at 0.018
+// (24 sectors). Where the front meets a symmetry plane the front node's own offset point lies
+// close to the front inside the triangle, where even a small bow outweighs the square root:
+// there K_I stays 4 to 6 % off at 0.018 and 0.009, which this check does not catch. No
+// placement of the points inside the element avoids it. A single face on a symmetry plane
+// collocates at its nodes, on the element's sides, where the map is sound (K_I within 1 % at
+// 0.29 in either case), so such elements are not reported.
+constexpr double FRONT_SIDE_BOW = 0.02;
+
+namespace {
+
+// The bow measure above when e is a 6-node triangle or an 8-node quadrilateral whose sides
+// leaving one side carry their mid-side nodes at the quarter point next to it (as its set-up
+// places them); 0 otherwise.
+double
+front_side_bow(int e, const CeKindTable &t)
+{
+  const CeGeometry &g = *ce_geometry();
+  if ((t.nodes != 6 && t.nodes != 8) || !g.quarter_flag || g.quarter_place == 0.5)
+    return 0.0;
+  double xyz[CE_MAX_NODES][3];
+  element_as_solved(e, t, xyz);
+  auto corner = [&](int k) { return xyz[t.corners[k] - 1]; };
+  auto mid = [&](int side) { return xyz[t.midside[side] - 1]; };
+  // Where the side's mid-side node lies along it, from its first corner or from its second.
+  auto fraction = [&](int side, bool from_first) {
+    const double *a = corner(side), *b = corner(side + 1), *m = mid(side);
+    double ab = 0.0, am = 0.0;
+    for (int i = 0; i < 3; i++) {
+      ab += (b[i] - a[i]) * (b[i] - a[i]);
+      am += (m[i] - a[i]) * (b[i] - a[i]);
+    }
+    const double s = ab > 0.0 ? am / ab : 0.5;
+    return from_first ? s : 1.0 - s;
+  };
+  const int n = t.edges;
+  for (int side = 0; side < n; side++) {
+    // The sides after and before this one leave its second and first corner.
+    if (!(fraction(side + 1, true) < g.quarter_detect &&
+          fraction(side + n - 1, false) < g.quarter_detect))
+      continue;
+    const double *a = corner(side), *b = corner(side + 1), *m = mid(side);
+    double front[3], across[3], bow_front[3], bow_across[3] = {0.0, 0.0, 0.0};
+    for (int i = 0; i < 3; i++) {
+      front[i] = 0.5 * (a[i] + b[i]);
+      bow_front[i] = m[i] - front[i];
+    }
+    if (n == 3) {
+      // The corner across: its distance from the front side's chord.
+      const double *c = corner(side + 2);
+      double ab[3], ac[3];
+      for (int i = 0; i < 3; i++) {
+        ab[i] = b[i] - a[i];
+        ac[i] = c[i] - a[i];
+      }
+      const double cross[3] = {ab[1] * ac[2] - ab[2] * ac[1], ab[2] * ac[0] - ab[0] * ac[2],
+                               ab[0] * ac[1] - ab[1] * ac[0]};
+      const double chord = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
+      const double area2 = cross[0] * cross[0] + cross[1] * cross[1] + cross[2] * cross[2];
+      const double depth = chord > 0.0 ? std::sqrt(area2 / chord) : 0.0;
+      const double bow = std::sqrt(bow_front[0] * bow_front[0] + bow_front[1] * bow_front[1] +
+                                   bow_front[2] * bow_front[2]);
+      return depth > 0.0 ? bow / depth : HUGE_VAL;
+    }
+    // The side across, and both bows along the direction from the front side to it.
+    const double *c = corner(side + 2), *d = corner(side + 3), *mc = mid(side + 2);
+    double dir[3], depth2 = 0.0;
+    for (int i = 0; i < 3; i++) {
+      across[i] = 0.5 * (c[i] + d[i]);
+      bow_across[i] = mc[i] - across[i];
+      dir[i] = across[i] - front[i];
+      depth2 += dir[i] * dir[i];
+    }
+    if (!(depth2 > 0.0))
+      return HUGE_VAL;
+    double along = 0.0;
+    for (int i = 0; i < 3; i++)
+      along += (bow_front[i] - bow_across[i]) * dir[i];
+    return std::fabs(along) / depth2;
+  }
+  return 0.0;
+}
+
+} // namespace
+
+void
+cd_check_front_bows(void)
+{
+  int count = 0, worst_element = 0;
+  double worst = 0.0;
+  for (int e = 1; e <= mesh.element_count; e++) {
+    const int n = mesh.node_counts[e];
+    if (!element_in_use(e) || (n != 6 && n != 8) || mesh.element_mate[e] == 0)
+      continue;
+    int kind, variant, nodes;
+    et_unpack(mesh.type_code[e], &kind, &variant, &nodes);
+    const CeKindTable *t = ce_kind_table(kind);
+    if (!t || t->nodes != n)
+      continue;
+    bool valid = true;
+    for (int k = 0; k < n; k++)
+      valid = valid && valid_node(mesh.nodes[e][k]);
+    if (!valid)
+      continue;
+    const double bow = front_side_bow(e, *t);
+    if (!(bow > FRONT_SIDE_BOW))
+      continue;
+    count++;
+    // Equal bows to rounding keep the first element (the two faces of a pair).
+    if (bow > worst * (1.0 + 1e-9)) {
+      worst = bow;
+      worst_element = e;
+    }
+  }
+  if (count == 0)
+    return;
+  std::fprintf(tul_output(),
+               " WARNING: %d elements stand on a crack front between coincident crack faces with "
+               "their front side bowed off its chord by more than %g of their depth beyond the "
+               "side across (%.3g at element %d): inside them the quarter points do not give "
+               "the square root of the distance from the front, and the opening at their quarter "
+               "points comes out high, and K_I read from it (the opening at their far corners "
+               "holds); let the first row's inner sides follow the front, or shorten the front "
+               "sides\n",
+               count, FRONT_SIDE_BOW, worst, worst_element);
+}
+
 void
 cd_finish_domain(int *errors)
 {

@@ -101,6 +101,12 @@ void cd_check_front_elements(void);
 /// the normal at its centroid somewhere inside it), as a mid-side node too far off its side
 /// or corners out of order make it. Run on the elements as they will be solved.
 void cd_check_folded_elements(void);
+/// One warning line, with their count and the worst, for the quadratic elements between
+/// coincident crack faces that stand on a crack front (quarter points on their sides leaving
+/// it) whose front side bows off its chord by more than a fiftieth of their depth beyond the
+/// bow of the side across (none for a triangle's corner): K_I from their quarter points is
+/// unreliable. Run on the elements as they will be solved.
+void cd_check_front_bows(void);
 /// Quadratic elements stay on the crack (faces and front, quarter points at the front), all
 /// others become linear.
 void quadratic_front_elements(void);

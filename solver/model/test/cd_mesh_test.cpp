@@ -603,6 +603,93 @@ TEST(CdMesh, FrontElementsOfLargeSideRatioAreRefused)
   }
 }
 
+TEST(CdMesh, BowedFrontElementsBetweenCrackFacesAreReported)
+{
+  // Elements of a front ring between the front arc r = 1 and r = 0.97 from 0 to 15 degrees,
+  // quarter points on their sides leaving the front (0.0297 deep across the chord): a T6
+  // standing on the front with its third corner at 15 degrees, its front side's mid-side node
+  // a chosen part of that depth off the chord (0.288 on the arc); or a Q8 whose front side lies
+  // on the arc and whose inner side's mid-side node is on its arc (bows in step, measure 0.0086)
+  // or on its chord (0.288). The mate on the other crack face shares the three front nodes.
+  const double t = M_PI / 12, r = 0.97, depth = std::cos(t / 2) - r * std::cos(t / 2);
+  const double arc = (1.0 - std::cos(t / 2)) / depth;
+  const struct {
+    const char *name;
+    bool quad;
+    double bow; // the T6's front side, or the Q8's inner side (0 on its chord, 1 on its arc)
+    bool mated, quarter;
+    const char *reported; // the count, worst bow and element printed, or null for no line
+  } cases[] = {
+      {"T6, front side on the arc, both faces", false, arc, true, true, "2 (0.288 at element 1)"},
+      {"T6, straight front side", false, 0.0, true, true, nullptr},
+      {"T6, bow just above a fiftieth", false, 0.021, true, true, "2 (0.021 at element 1)"},
+      {"T6, bow just below a fiftieth", false, 0.019, true, true, nullptr},
+      {"T6, one face only (collocated at its nodes)", false, arc, false, true, nullptr},
+      {"T6, mid-side nodes in the middle of the sides", false, arc, true, false, nullptr},
+      {"Q8, inner side on its arc", true, 1.0, true, true, nullptr},
+      {"Q8, inner side straight", true, 0.0, true, true, "2 (0.288 at element 1)"},
+      {"Q8, inner side straight, one face only", true, 0.0, false, true, nullptr},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    captured([&] {
+      cd_clear_domain(1);
+      const double f = c.quarter ? 0.25 : 0.5;
+      auto at = [](double radius, double angle) {
+        return std::array<double, 2>{radius * std::cos(angle), radius * std::sin(angle)};
+      };
+      auto node = [](int k, std::array<double, 2> p) { add_node(k, p[0], p[1], 0); };
+      node(1, at(1, 0));
+      node(2, at(1, t));
+      if (!c.quad) {
+        const double off = 1.0 - std::cos(t / 2) - c.bow * depth; // inward from the arc
+        node(3, at(1.0 - off, t / 2));
+        const auto i = at(r, t);
+        for (int face = 0; face < 2; face++) {
+          const int k = 4 + 3 * face;
+          node(k, i);
+          node(k + 1, {std::cos(t) + f * (i[0] - std::cos(t)), std::sin(t) + f * i[1]});
+          node(k + 2, {1 + f * (i[0] - 1), f * i[1]}); // the diagonal from corner 1
+        }
+        add_element(1, {1, 2, 4, 3, 5, 6});
+        if (c.mated)
+          add_element(2, {2, 1, 7, 3, 9, 8});
+      } else {
+        node(3, at(1, t / 2));
+        const double inner = c.bow > 0.0 ? r : r * std::cos(t / 2);
+        for (int face = 0; face < 2; face++) {
+          const int k = 4 + 5 * face;
+          node(k, at(r, t));
+          node(k + 1, at(r, 0));
+          node(k + 2, at(1 - f * (1 - r), t));
+          node(k + 3, at(1 - f * (1 - r), 0));
+          node(k + 4, at(inner, t / 2));
+        }
+        // Corners 1 2 4 5, sides 1-2 (front), 2-4, 4-5 (inner), 5-1.
+        add_element(1, {1, 2, 4, 5, 3, 6, 8, 7});
+        if (c.mated)
+          add_element(2, {2, 1, 10, 9, 3, 12, 13, 11});
+      }
+    });
+    finish();
+    const std::string text = captured([] { cd_check_front_bows(); });
+    if (c.reported) {
+      EXPECT_EQ(text, std::string(" WARNING: ") + std::string(c.reported).substr(0, 2) +
+                          "elements stand on a crack front between coincident crack faces with "
+                          "their front side bowed off its chord by more than 0.02 of their depth "
+                          "beyond the side across " +
+                          std::string(c.reported).substr(2) +
+                          ": inside them the quarter points do not give the square root of the "
+                          "distance from the front, and the opening at their quarter points "
+                          "comes out high, and K_I read from it (the opening at their far "
+                          "corners holds); let the first row's inner sides follow the front, or "
+                          "shorten the front sides\n");
+    } else {
+      EXPECT_EQ(text, "");
+    }
+  }
+}
+
 TEST(CdMesh, FoldedElementsAreRefused)
 {
   // A T6 with quarter points on its two sides from corner 3 (a crack front corner), 0.26 and
