@@ -271,117 +271,6 @@ plan_pass(int type)
   return plan;
 }
 
-template <typename Integrate, typename Insert>
-void
-run_pass_threaded(int type, int every, int threads, Integrate integrate, Insert insert)
-{
-  const CdColloc *c = cd_colloc();
-  const PassPlan plan = plan_pass(type);
-  const int nbatches = static_cast<int>(plan.batches.size());
-  // Two buffers of slots, messages and error counts; batch b uses buffer b mod 2.
-  std::vector<double> slots[2];
-  std::vector<std::string> texts[2];
-  std::vector<int> errors[2];
-  for (int k = 0; k < 2; k++) {
-    slots[k].resize(size_t(plan.largest_batch) * visit_slot);
-    texts[k].resize(size_t(plan.largest_batch));
-    errors[k].resize(size_t(plan.largest_batch));
-  }
-  std::unique_ptr<std::atomic<int>[]> next_task(new std::atomic<int>[size_t(nbatches) + 1]);
-  for (int b = 0; b < nbatches; b++)
-    next_task[b].store(plan.batches[size_t(b)].task_first);
-  std::vector<int> tasks_done(size_t(nbatches), 0);
-  std::vector<double> busy(size_t(threads), 0.0);
-  std::mutex mutex;
-  std::condition_variable changed;
-  int inserted = 0; // batches taken over by the inserting thread
-
-  auto work = [&](int worker) {
-    int current = 0;
-    std::string text;
-    int errs = 0;
-    for (int b = 0; b < nbatches; b++) {
-      {
-        std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [&] { return b < inserted + 2; });
-      }
-      const Batch &batch = plan.batches[size_t(b)];
-      const int buffer = b % 2;
-      int done = 0;
-      for (int t; (t = next_task[b].fetch_add(1)) < batch.task_end;) {
-        const Clock::time_point start = Clock::now();
-        const Task &task = plan.tasks[size_t(t)];
-        // The element set-up's messages are the inserting thread's to print.
-        if (task.q != current) {
-          current = cd_choose_element(task.q) ? task.q : -task.q;
-          tul_take_worker_output(&text, &errs);
-        }
-        if (current == task.q) {
-          for (int v = task.first; v < task.first + task.count; v++) {
-            const Visit &visit = plan.visits[size_t(v)];
-            const size_t at = size_t(v - batch.visit_first);
-            cd_switch_to_region(c->region[visit.r][visit.p]);
-            integrate(task.q, visit.r, visit.p, slots[buffer].data() + at * visit_slot);
-            tul_take_worker_output(&texts[buffer][at], &errors[buffer][at]);
-          }
-        }
-        busy[size_t(worker)] += seconds_since(start);
-        done++;
-      }
-      if (done > 0) {
-        std::lock_guard<std::mutex> lock(mutex);
-        tasks_done[size_t(b)] += done;
-        changed.notify_all();
-      }
-    }
-  };
-
-  double inserting = 0.0;
-  auto take_over = [&]() {
-    FILE *out = tul_output();
-    Panel panel;
-    for (int b = 0; b < nbatches; b++) {
-      const Batch &batch = plan.batches[size_t(b)];
-      {
-        std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock,
-                     [&] { return tasks_done[size_t(b)] == batch.task_end - batch.task_first; });
-      }
-      const Clock::time_point start = Clock::now();
-      const int buffer = b % 2;
-      for (int i = batch.q_first; i < batch.q_end; i++) {
-        const int q = plan.sources[size_t(i)];
-        progress(q, every);
-        if (!cd_choose_element(q))
-          continue;
-        for (int v = plan.source_visits[size_t(i)]; v < plan.source_visits[size_t(i) + 1]; v++) {
-          const Visit &visit = plan.visits[size_t(v)];
-          const size_t at = size_t(v - batch.visit_first);
-          if (!texts[buffer][at].empty())
-            fputs(texts[buffer][at].c_str(), out);
-          for (int e = 0; e < errors[buffer][at]; e++)
-            mark_error();
-          insert(panel, q, visit.r, visit.p, visit.s, slots[buffer].data() + at * visit_slot);
-        }
-        flush(panel);
-        if (plan.source_visits[size_t(i)] < plan.source_visits[size_t(i) + 1]) {
-          // The point's region is current after its visit, as in a visit on this thread.
-          const Visit &last = plan.visits[size_t(plan.source_visits[size_t(i) + 1] - 1)];
-          cd_switch_to_region(c->region[last.r][last.p]);
-        }
-      }
-      inserting += seconds_since(start);
-      std::lock_guard<std::mutex> lock(mutex);
-      inserted = b + 1;
-      changed.notify_all();
-    }
-  };
-  tul_run_workers(threads, work, take_over);
-  for (double t : busy)
-    g_times.integration += t / threads;
-  g_times.insertion += inserting;
-}
-
 // With a dense manager that takes rows from several threads at once, the points are dealt into
 // shares (points sharing an equation go together), several per thread; a thread takes the next
 // share not yet taken and both integrates and inserts its visits, source element by source
@@ -464,6 +353,229 @@ visit_expands(int q, int r, int p)
           DM_dense_dof_id(dm, c->dof_u[q][j][k]) == -1)
         return true;
   return false;
+}
+
+// Worker threads integrate a batch's visits while the batch before is inserted. With
+// several_inserters (a dense manager that takes distinct rows from several threads but is best
+// fed the source elements in order), the points are dealt into shares of rows as for
+// run_pass_by_rows, one share per inserting thread: each inserting thread walks every finished
+// batch in the order of one thread and inserts the visits of its own points, so that every row
+// takes its coefficients from one thread in that order, while all threads move through the
+// columns together. Otherwise the calling thread inserts every visit. Either way the calling
+// thread prints the visits' messages in the order of one thread, and a batch's buffer is
+// integrated again only after that.
+template <typename Integrate, typename Insert>
+void
+run_pass_threaded(int type,
+                  int every,
+                  int threads,
+                  bool several_inserters,
+                  const std::string &linking,
+                  Integrate integrate,
+                  Insert insert)
+{
+  const CdModel *m = cd_model();
+  const CdColloc *c = cd_colloc();
+  const PassPlan plan = plan_pass(type);
+  const int nbatches = static_cast<int>(plan.batches.size());
+  // Inserting threads besides the integrating ones: they wait on the integration of their
+  // batch, so that the two kinds share the processors as the work falls.
+  const int inserters = several_inserters ? std::clamp(threads / 2, 2, 8) : 0;
+  // The share (inserting thread) of every point, at [r * CD_MAX_COLLOC + p].
+  std::vector<int> owner;
+  if (inserters > 0) {
+    owner.assign(size_t(m->element_count + 1) * CD_MAX_COLLOC, 0);
+    const std::vector<std::vector<std::pair<int, int>>> share = deal_points(type, inserters);
+    for (size_t k = 0; k < share.size(); k++)
+      for (const auto &[r, p] : share[k])
+        owner[size_t(r) * CD_MAX_COLLOC + size_t(p)] = int(k);
+  }
+  // Two buffers of slots, messages and error counts; batch b uses buffer b mod 2. An inserting
+  // thread keeps the messages of its insertions by visit, beside those of the integration.
+  std::vector<double> slots[2];
+  std::vector<std::string> texts[2], insert_texts[2];
+  std::vector<int> errors[2], insert_errors[2];
+  for (int k = 0; k < 2; k++) {
+    slots[k].resize(size_t(plan.largest_batch) * visit_slot);
+    texts[k].resize(size_t(plan.largest_batch));
+    errors[k].resize(size_t(plan.largest_batch));
+    if (inserters > 0) {
+      insert_texts[k].resize(size_t(plan.largest_batch));
+      insert_errors[k].resize(size_t(plan.largest_batch));
+    }
+  }
+  std::unique_ptr<std::atomic<int>[]> next_task(new std::atomic<int>[size_t(nbatches) + 1]);
+  for (int b = 0; b < nbatches; b++)
+    next_task[b].store(plan.batches[size_t(b)].task_first);
+  std::vector<int> tasks_done(size_t(nbatches), 0);
+  std::vector<int> shares_done(size_t(nbatches), 0);
+  std::vector<double> busy(size_t(threads), 0.0), inserting_busy(size_t(inserters), 0.0);
+  std::mutex mutex;
+  std::condition_variable changed;
+  int inserted = 0; // batches taken over by the calling thread
+  auto integrated = [&](int b) {
+    const Batch &batch = plan.batches[size_t(b)];
+    return tasks_done[size_t(b)] == batch.task_end - batch.task_first;
+  };
+
+  auto integrate_batches = [&](int worker) {
+    int current = 0;
+    std::string text;
+    int errs = 0;
+    for (int b = 0; b < nbatches; b++) {
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return b < inserted + 2; });
+      }
+      const Batch &batch = plan.batches[size_t(b)];
+      const int buffer = b % 2;
+      int done = 0;
+      for (int t; (t = next_task[b].fetch_add(1)) < batch.task_end;) {
+        const Clock::time_point start = Clock::now();
+        const Task &task = plan.tasks[size_t(t)];
+        // The element set-up's messages are the calling thread's to print.
+        if (task.q != current) {
+          current = cd_choose_element(task.q) ? task.q : -task.q;
+          tul_take_worker_output(&text, &errs);
+        }
+        if (current == task.q) {
+          for (int v = task.first; v < task.first + task.count; v++) {
+            const Visit &visit = plan.visits[size_t(v)];
+            const size_t at = size_t(v - batch.visit_first);
+            cd_switch_to_region(c->region[visit.r][visit.p]);
+            integrate(task.q, visit.r, visit.p, slots[buffer].data() + at * visit_slot);
+            tul_take_worker_output(&texts[buffer][at], &errors[buffer][at]);
+          }
+        }
+        busy[size_t(worker)] += seconds_since(start);
+        done++;
+      }
+      if (done > 0) {
+        std::lock_guard<std::mutex> lock(mutex);
+        tasks_done[size_t(b)] += done;
+        changed.notify_all();
+      }
+    }
+  };
+
+  // Inserting thread `share`: the visits of its own points, batch after batch.
+  auto insert_share = [&](int share) {
+    Panel panel;
+    std::string text;
+    int errs = 0;
+    for (int b = 0; b < nbatches; b++) {
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return integrated(b); });
+      }
+      const Clock::time_point start = Clock::now();
+      const Batch &batch = plan.batches[size_t(b)];
+      const int buffer = b % 2;
+      for (int i = batch.q_first; i < batch.q_end; i++) {
+        const int q = plan.sources[size_t(i)];
+        const int chosen = cd_choose_element(q);
+        tul_take_worker_output(&text, &errs);
+        if (!chosen)
+          continue;
+        size_t last = 0;
+        bool any = false;
+        for (int v = plan.source_visits[size_t(i)]; v < plan.source_visits[size_t(i) + 1]; v++) {
+          const Visit &visit = plan.visits[size_t(v)];
+          if (owner[size_t(visit.r) * CD_MAX_COLLOC + size_t(visit.p)] != share)
+            continue;
+          const size_t at = size_t(v - batch.visit_first);
+          insert(panel, q, visit.r, visit.p, visit.s, slots[buffer].data() + at * visit_slot);
+          tul_take_worker_output(&insert_texts[buffer][at], &insert_errors[buffer][at]);
+          last = at;
+          any = true;
+        }
+        flush(panel);
+        // The panel's messages belong to the last visit inserted with it.
+        tul_take_worker_output(&text, &errs);
+        if (any) {
+          insert_texts[buffer][last] += text;
+          insert_errors[buffer][last] += errs;
+        }
+      }
+      inserting_busy[size_t(share)] += seconds_since(start);
+      std::lock_guard<std::mutex> lock(mutex);
+      shares_done[size_t(b)]++;
+      changed.notify_all();
+    }
+  };
+
+  auto work = [&](int worker) {
+    if (worker < threads)
+      integrate_batches(worker);
+    else
+      insert_share(worker - threads);
+  };
+
+  double inserting = 0.0;
+  bool linked = linking.empty();
+  auto take_over = [&]() {
+    FILE *out = tul_output();
+    Panel panel;
+    for (int b = 0; b < nbatches; b++) {
+      const Batch &batch = plan.batches[size_t(b)];
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] {
+          return inserters > 0 ? shares_done[size_t(b)] == inserters : integrated(b);
+        });
+      }
+      const Clock::time_point start = Clock::now();
+      const int buffer = b % 2;
+      for (int i = batch.q_first; i < batch.q_end; i++) {
+        const int q = plan.sources[size_t(i)];
+        progress(q, every);
+        if (!cd_choose_element(q))
+          continue;
+        for (int v = plan.source_visits[size_t(i)]; v < plan.source_visits[size_t(i) + 1]; v++) {
+          const Visit &visit = plan.visits[size_t(v)];
+          const size_t at = size_t(v - batch.visit_first);
+          if (!linked && visit_expands(q, visit.r, visit.p)) {
+            fputs(linking.c_str(), out);
+            linked = true;
+          }
+          if (!texts[buffer][at].empty())
+            fputs(texts[buffer][at].c_str(), out);
+          for (int e = 0; e < errors[buffer][at]; e++)
+            mark_error();
+          if (inserters > 0) {
+            if (!insert_texts[buffer][at].empty())
+              fputs(insert_texts[buffer][at].c_str(), out);
+            for (int e = 0; e < insert_errors[buffer][at]; e++)
+              mark_error();
+            insert_texts[buffer][at].clear();
+            insert_errors[buffer][at] = 0;
+          } else {
+            insert(panel, q, visit.r, visit.p, visit.s, slots[buffer].data() + at * visit_slot);
+          }
+        }
+        flush(panel);
+        if (plan.source_visits[size_t(i)] < plan.source_visits[size_t(i) + 1]) {
+          // The point's region is current after its visit, as in a visit on this thread.
+          const Visit &last = plan.visits[size_t(plan.source_visits[size_t(i) + 1] - 1)];
+          cd_switch_to_region(c->region[last.r][last.p]);
+        }
+      }
+      inserting += seconds_since(start);
+      std::lock_guard<std::mutex> lock(mutex);
+      inserted = b + 1;
+      changed.notify_all();
+    }
+  };
+  tul_run_workers(threads + inserters, work, take_over);
+  if (!linked)
+    fputs(linking.c_str(), tul_output());
+  for (double t : busy)
+    g_times.integration += t / threads;
+  if (inserters > 0)
+    for (double t : inserting_busy)
+      g_times.insertion += t / inserters;
+  else
+    g_times.insertion += inserting;
 }
 
 template <typename Integrate, typename Insert>
@@ -606,10 +718,10 @@ run_pass(int type, int every, Integrate integrate, Insert insert)
       fclose(capture);
     const std::string linking(text ? text : "", size);
     free(text);
-    if (rows_apart)
+    if (rows_apart == 1)
       run_pass_by_rows(type, every, threads, linking, integrate, insert);
     else
-      run_pass_threaded(type, every, threads, integrate, insert);
+      run_pass_threaded(type, every, threads, rows_apart == 2, linking, integrate, insert);
   } else {
     const CdModel *m = cd_model();
     double slot[visit_slot];

@@ -220,6 +220,9 @@ private:
 std::atomic<Inserter *> g_inserter{nullptr};
 std::atomic<long> g_generation{0};
 std::mutex g_start; // counts inserters, so that a chunk of an earlier one is never used
+std::mutex g_opening;
+// ooc_qr_open has made the file (or the matrix in memory that becomes it), until the close.
+std::atomic<bool> g_open{false};
 
 // The chunk a thread is filling. A thread that ends hands its chunk on.
 struct Holder {
@@ -277,12 +280,18 @@ end_inserter(void)
 void
 ooc_qr_open(int n)
 {
-  if (ocf_is_open())
+  if (g_open.load())
     return;
-  start_inserter(n);
-  // A matrix held whole in memory is written as the file's first contents at the flush.
-  if (!g_inserter.load()->resident())
-    ocf_open(n, g_inserter.load()->zeros(), g_inserter.load()->width());
+  // The first coefficients may come from several threads at once: one creates the file while
+  // the others wait for it.
+  std::lock_guard<std::mutex> lock(g_opening);
+  if (!ocf_is_open()) {
+    start_inserter(n);
+    // A matrix held whole in memory is written as the file's first contents at the flush.
+    if (!g_inserter.load()->resident())
+      ocf_open(n, g_inserter.load()->zeros(), g_inserter.load()->width());
+  }
+  g_open = true;
 }
 
 void
@@ -290,6 +299,7 @@ ooc_qr_close(void)
 {
   end_inserter();
   ocf_close();
+  g_open = false;
 }
 
 void
