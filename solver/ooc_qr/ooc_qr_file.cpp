@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -46,7 +47,7 @@ struct Chunk {
 // runs on a thread of its own while the assembly goes on.
 class Inserter {
 public:
-  Inserter(int n, double bytes, int threads) : n_(n)
+  Inserter(int n, double bytes, int threads) : n_(n), parts_(std::clamp(threads, 1, 8))
   {
     const double half = bytes / 2.0;
     const double columns = std::floor(half / (8.0 * n));
@@ -71,6 +72,9 @@ public:
       all_.push_back(std::make_unique<Chunk>());
       free_.push_back(all_.back().get());
     }
+    if (!resident_)
+      for (int h = 1; h < parts_; h++)
+        helpers_.emplace_back([this, h] { help(h); });
     applier_ = std::thread([this] { serve(); });
   }
   ~Inserter()
@@ -81,6 +85,13 @@ public:
     }
     work_.notify_one();
     applier_.join();
+    {
+      std::lock_guard<std::mutex> lock(pool_mutex_);
+      pool_stop_ = true;
+    }
+    pool_wake_.notify_all();
+    for (std::thread &t : helpers_)
+      t.join();
   }
   int width() const
   {
@@ -145,10 +156,12 @@ private:
       full_.pop_front();
       busy_ = true;
       lock.unlock();
-      for (int k = 0; k < c->fill; k++) {
+      for (int k = 0; k < c->fill;) {
         if (pending_.size() == capacity_)
           apply();
-        pending_.push_back(c->entries[k]);
+        const int run = int(std::min(capacity_ - pending_.size(), size_t(c->fill - k)));
+        pending_.insert(pending_.end(), c->entries + k, c->entries + k + run);
+        k += run;
       }
       c->fill = 0;
       lock.lock();
@@ -158,10 +171,52 @@ private:
       idle_.notify_all();
     }
   }
+  // Runs body(0) .. body(parts - 1) at once (parts at most parts_), body(0) on the calling
+  // thread and the others on the helpers, which wait on a condition between rounds.
+  void in_parallel(int parts, const std::function<void(int)> &body)
+  {
+    if (parts > 1) {
+      std::lock_guard<std::mutex> lock(pool_mutex_);
+      job_ = &body;
+      job_parts_ = parts;
+      job_left_ = parts - 1;
+      job_number_++;
+      pool_wake_.notify_all();
+    }
+    body(0);
+    if (parts > 1) {
+      std::unique_lock<std::mutex> lock(pool_mutex_);
+      pool_done_.wait(lock, [&] { return job_left_ == 0; });
+      job_ = nullptr;
+    }
+  }
+  // Helper h (1 .. parts_ - 1) takes part h of each job that has one.
+  void help(int h)
+  {
+    long seen = 0;
+    std::unique_lock<std::mutex> lock(pool_mutex_);
+    for (;;) {
+      pool_wake_.wait(lock, [&] { return pool_stop_ || job_number_ != seen; });
+      if (pool_stop_)
+        return;
+      seen = job_number_;
+      if (h >= job_parts_)
+        continue;
+      const std::function<void(int)> *body = job_;
+      lock.unlock();
+      (*body)(h);
+      lock.lock();
+      if (--job_left_ == 0)
+        pool_done_.notify_all();
+    }
+  }
+
   // The waiting coefficients added to the file column by column, each column's in the order
   // they came (as the in-core matrix would take them). Only the columns they touch move: a run
   // of touched neighbours (at most a group wide) is read, added to and written back at once,
-  // the columns between two runs stay on the disk.
+  // the columns between two runs stay on the disk. A large round is sorted and added on
+  // several threads: each sorts a stretch of the coefficients, and each adds the coefficients
+  // of columns of its own.
   void apply()
   {
     if (resident_) {
@@ -173,15 +228,44 @@ private:
     }
     if (pending_.empty())
       return;
-    start_.assign(size_t(n_) + 1, 0);
-    for (const Entry &e : pending_)
-      start_[size_t(e.col) + 1]++;
-    for (int j = 0; j < n_; j++)
-      start_[size_t(j) + 1] += start_[size_t(j)];
-    order_.resize(pending_.size());
-    at_.assign(start_.begin(), start_.end() - 1);
-    for (size_t k = 0; k < pending_.size(); k++)
-      order_[at_[size_t(pending_[k].col)]++] = unsigned(k);
+    const size_t count = pending_.size();
+    const int parts = count >= size_t(1) << 18 ? parts_ : 1;
+    const size_t columns = size_t(n_);
+    // Counts of each column in each part's stretch, then where each part's entries of a column
+    // go: after those of the earlier parts, so that every column keeps the order they came in.
+    counts_.resize(size_t(parts) * columns);
+    auto stretch = [&](int p, size_t *first, size_t *end) {
+      *first = count * size_t(p) / size_t(parts);
+      *end = count * size_t(p + 1) / size_t(parts);
+    };
+    in_parallel(parts, [&](int p) {
+      size_t *at = counts_.data() + size_t(p) * columns;
+      std::fill(at, at + columns, size_t(0));
+      size_t first, end;
+      stretch(p, &first, &end);
+      for (size_t k = first; k < end; k++)
+        at[size_t(pending_[k].col)]++;
+    });
+    start_.assign(columns + 1, 0);
+    size_t running = 0;
+    for (size_t j = 0; j < columns; j++) {
+      start_[j] = running;
+      for (int p = 0; p < parts; p++) {
+        size_t &at = counts_[size_t(p) * columns + j];
+        const size_t here = at;
+        at = running;
+        running += here;
+      }
+    }
+    start_[columns] = running;
+    order_.resize(count);
+    in_parallel(parts, [&](int p) {
+      size_t *at = counts_.data() + size_t(p) * columns;
+      size_t first, end;
+      stretch(p, &first, &end);
+      for (size_t k = first; k < end; k++)
+        order_[at[size_t(pending_[k].col)]++] = unsigned(k);
+    });
     for (int j = 0; j < n_;) {
       if (start_[size_t(j)] == start_[size_t(j) + 1]) {
         j++;
@@ -191,22 +275,29 @@ private:
       while (end < n_ && end - j < width_ && start_[size_t(end)] != start_[size_t(end) + 1])
         end++;
       ocf_read_columns(j, end - j, group_.data());
-      for (size_t k = start_[size_t(j)]; k < start_[size_t(end)]; k++) {
-        const Entry &e = pending_[order_[k]];
-        group_[size_t(e.col - j) * size_t(n_) + size_t(e.row)] += e.value;
-      }
+      const size_t added = start_[size_t(end)] - start_[size_t(j)];
+      const int share = added >= size_t(1) << 16 ? std::min(parts_, end - j) : 1;
+      const int first_column = j;
+      in_parallel(share, [&](int p) {
+        const int from = first_column + (end - first_column) * p / share;
+        const int to = first_column + (end - first_column) * (p + 1) / share;
+        for (size_t k = start_[size_t(from)]; k < start_[size_t(to)]; k++) {
+          const Entry &e = pending_[order_[k]];
+          group_[size_t(e.col - first_column) * size_t(n_) + size_t(e.row)] += e.value;
+        }
+      });
       ocf_write_columns(j, end - j, group_.data());
       j = end;
     }
     pending_.clear();
   }
 
-  int n_, width_ = 1;
+  int n_, parts_, width_ = 1;
   size_t capacity_ = 0;
   std::vector<double> group_;
   std::vector<Entry> pending_;
   std::vector<unsigned> order_;
-  std::vector<size_t> start_, at_;
+  std::vector<size_t> start_, counts_;
   std::vector<std::unique_ptr<Chunk>> all_;
   std::vector<Chunk *> free_;
   std::deque<Chunk *> full_;
@@ -215,6 +306,14 @@ private:
   bool busy_ = false, stop_ = false;
   bool resident_ = false;
   std::thread applier_;
+  // The helpers that sort and add a round with the applier.
+  std::vector<std::thread> helpers_;
+  std::mutex pool_mutex_;
+  std::condition_variable pool_wake_, pool_done_;
+  const std::function<void(int)> *job_ = nullptr;
+  int job_parts_ = 0, job_left_ = 0;
+  long job_number_ = 0;
+  bool pool_stop_ = false;
 };
 
 std::atomic<Inserter *> g_inserter{nullptr};
