@@ -36,15 +36,17 @@ struct Entry {
 
 // Coefficients travel in chunks: each inserting thread fills one of its own, hands it on full
 // and takes an empty one from the pool (blocking on a condition while none is free).
-constexpr int kChunk = 4096;
+constexpr int kChunkBits = 12;
+constexpr int kChunk = 1 << kChunkBits;
 struct Chunk {
   int fill = 0;
   Entry entries[kChunk];
 };
 
-// Coefficients gathered from the chunks, in the order they came, are added to the file once
-// enough of them wait: each touched run of columns read and written once per round. The gathering
-// runs on a thread of its own while the assembly goes on.
+// Chunks handed on are gathered, in the order they came, into a round whose coefficients are
+// added to the file once enough of them wait: each touched run of columns read and written once
+// per round; then the round's chunks go back to the pool. The gathering runs on a thread of its
+// own while the assembly goes on.
 class Inserter {
 public:
   Inserter(int n, double bytes, int threads) : n_(n), parts_(std::clamp(threads, 1, 8))
@@ -53,8 +55,8 @@ public:
     const double columns = std::floor(half / (8.0 * n));
     width_ = columns >= n ? n : columns < 1 ? 1 : int(columns);
     // 16 bytes an entry and 4 of its place in the sorted order. The entries' half of the
-    // buffer is shared between the round being gathered and the chunks, so that the assembly
-    // can go on handing over a round's worth while the last round goes to the file.
+    // buffer holds chunks for two rounds, so that the assembly can go on handing over a round's
+    // worth while the last round goes to the file.
     // Never more entries than the matrix has: a large buffer gives a small matrix no more.
     const double entries = std::min(std::floor(half / 36.0), double(n) * double(n));
     capacity_ = entries < 4.0 * n ? size_t(4) * size_t(n)
@@ -65,9 +67,7 @@ public:
     // in-core matrix (each row from one thread at a time) and the file is written once at the
     // end; no coefficient is queued.
     resident_ = width_ == n;
-    if (!resident_)
-      pending_.reserve(capacity_);
-    const int chunks = resident_ ? 0 : std::max({8, 4 * threads, int(capacity_ / kChunk)});
+    const int chunks = resident_ ? 0 : std::max({8, 4 * threads, 2 * int(capacity_ / kChunk)});
     for (int k = 0; k < chunks; k++) {
       all_.push_back(std::make_unique<Chunk>());
       free_.push_back(all_.back().get());
@@ -156,17 +156,13 @@ private:
       full_.pop_front();
       busy_ = true;
       lock.unlock();
-      for (int k = 0; k < c->fill;) {
-        if (pending_.size() == capacity_)
-          apply();
-        const int run = int(std::min(capacity_ - pending_.size(), size_t(c->fill - k)));
-        pending_.insert(pending_.end(), c->entries + k, c->entries + k + run);
-        k += run;
-      }
-      c->fill = 0;
+      round_.push_back(c);
+      round_entries_ += size_t(c->fill);
+      // A round of half the chunks is added too: the threads never all wait for a chunk while
+      // the round waits for theirs.
+      if (round_entries_ >= capacity_ || 2 * round_.size() >= all_.size())
+        apply();
       lock.lock();
-      free_.push_back(c);
-      freed_.notify_one();
       busy_ = false;
       idle_.notify_all();
     }
@@ -226,10 +222,14 @@ private:
         ocf_open_filled(n_, group_.data());
       return;
     }
-    if (pending_.empty())
+    if (round_.empty())
       return;
-    const size_t count = pending_.size();
-    const int parts = count >= size_t(1) << 18 ? parts_ : 1;
+    // Entry k of the round's chunk c is coefficient (c << kChunkBits) + k.
+    auto entry = [&](unsigned at) -> const Entry & {
+      return round_[at >> kChunkBits]->entries[at & (kChunk - 1)];
+    };
+    const size_t count = round_.size();
+    const int parts = round_entries_ >= size_t(1) << 18 ? parts_ : 1;
     const size_t columns = size_t(n_);
     // Counts of each column in each part's stretch, then where each part's entries of a column
     // go: after those of the earlier parts, so that every column keeps the order they came in.
@@ -243,8 +243,9 @@ private:
       std::fill(at, at + columns, size_t(0));
       size_t first, end;
       stretch(p, &first, &end);
-      for (size_t k = first; k < end; k++)
-        at[size_t(pending_[k].col)]++;
+      for (size_t c = first; c < end; c++)
+        for (int k = 0; k < round_[c]->fill; k++)
+          at[size_t(round_[c]->entries[k].col)]++;
     });
     start_.assign(columns + 1, 0);
     size_t running = 0;
@@ -258,13 +259,14 @@ private:
       }
     }
     start_[columns] = running;
-    order_.resize(count);
+    order_.resize(round_entries_);
     in_parallel(parts, [&](int p) {
       size_t *at = counts_.data() + size_t(p) * columns;
       size_t first, end;
       stretch(p, &first, &end);
-      for (size_t k = first; k < end; k++)
-        order_[at[size_t(pending_[k].col)]++] = unsigned(k);
+      for (size_t c = first; c < end; c++)
+        for (int k = 0; k < round_[c]->fill; k++)
+          order_[at[size_t(round_[c]->entries[k].col)]++] = unsigned(c << kChunkBits) + unsigned(k);
     });
     for (int j = 0; j < n_;) {
       if (start_[size_t(j)] == start_[size_t(j) + 1]) {
@@ -282,20 +284,28 @@ private:
         const int from = first_column + (end - first_column) * p / share;
         const int to = first_column + (end - first_column) * (p + 1) / share;
         for (size_t k = start_[size_t(from)]; k < start_[size_t(to)]; k++) {
-          const Entry &e = pending_[order_[k]];
+          const Entry &e = entry(order_[k]);
           group_[size_t(e.col - first_column) * size_t(n_) + size_t(e.row)] += e.value;
         }
       });
       ocf_write_columns(j, end - j, group_.data());
       j = end;
     }
-    pending_.clear();
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (Chunk *c : round_) {
+      c->fill = 0;
+      free_.push_back(c);
+    }
+    freed_.notify_all();
+    round_.clear();
+    round_entries_ = 0;
   }
 
   int n_, parts_, width_ = 1;
   size_t capacity_ = 0;
   std::vector<double> group_;
-  std::vector<Entry> pending_;
+  std::vector<Chunk *> round_; // the chunks gathered since the last round was added
+  size_t round_entries_ = 0;
   std::vector<unsigned> order_;
   std::vector<size_t> start_, counts_;
   std::vector<std::unique_ptr<Chunk>> all_;
