@@ -108,7 +108,9 @@ for_points_seeing(int q, int type, Visit visit)
 // turn. With more, and a dense manager that takes distinct rows from several threads at once
 // (in core), each thread owns a share of the points and integrates and inserts their visits
 // (run_pass_by_rows); otherwise worker threads integrate while the calling thread inserts every
-// visit in the order of one thread (run_pass_threaded). Either way each matrix entry receives
+// visit in the order of one thread, or (a manager that takes distinct rows from several threads
+// but the source elements best in order: the file) inserting threads each insert the visits of
+// a share of the rows in that order (run_pass_threaded). Either way each matrix entry receives
 // its coefficients in the order of one thread, and the messages of the visits are printed in
 // that order: the system does not depend on the thread count.
 
@@ -271,89 +273,8 @@ plan_pass(int type)
   return plan;
 }
 
-// With a dense manager that takes rows from several threads at once, the points are dealt into
-// shares (points sharing an equation go together), several per thread; a thread takes the next
-// share not yet taken and both integrates and inserts its visits, source element by source
-// element in number order: every coefficient of a row comes from one thread in the order of a
-// single thread. Shares taken in turn even out the threads when some points cost more than
-// others (near an element) or a thread is held up; making an element current again per share
-// costs little against its integrals. The messages of each visit are kept and
-// printed afterwards in that order, between the progress lines.
-struct Message {
-  int source; // position in the source list
-  int r, p;
-  std::string text;
-  int errors;
-};
-
-int
-find_root(std::vector<int> &parent, int k)
-{
-  while (parent[size_t(k)] != k) {
-    parent[size_t(k)] = parent[size_t(parent[size_t(k)])];
-    k = parent[size_t(k)];
-  }
-  return k;
-}
-
-// The points of type in (element, position) order, dealt into shares: each share takes a run of
-// about as many points, whole groups of points that share equations at a time. Runs of points
-// carry runs of equations, so that two threads seldom write next to each other.
-std::vector<std::vector<std::pair<int, int>>>
-deal_points(int type, int shares)
-{
-  const CdColloc *c = cd_colloc();
-  std::vector<std::pair<int, int>> points;
-  for_points_of_type(type, [&](int r, int p) { points.push_back({r, p}); });
-  std::vector<int> parent(points.size());
-  for (size_t k = 0; k < points.size(); k++)
-    parent[k] = int(k);
-  std::map<int, int> first_with; // equation -> first point carrying it
-  for (size_t k = 0; k < points.size(); k++)
-    for (int a = 0; a < 3; a++) {
-      const int e = c->eqns[points[k].first][points[k].second][a];
-      auto [at, fresh] = first_with.insert({e, int(k)});
-      if (!fresh)
-        parent[size_t(find_root(parent, int(k)))] = find_root(parent, at->second);
-    }
-  std::vector<std::vector<std::pair<int, int>>> share(static_cast<size_t>(shares));
-  std::vector<int> group_size(points.size(), 0);
-  for (size_t k = 0; k < points.size(); k++)
-    group_size[size_t(find_root(parent, int(k)))]++;
-  std::map<int, int> owner; // group root -> thread
-  size_t dealt = 0;
-  for (size_t k = 0; k < points.size(); k++) {
-    const int root = find_root(parent, int(k));
-    auto [at, fresh] = owner.insert({root, 0});
-    if (fresh) {
-      at->second = static_cast<int>(dealt * size_t(shares) / points.size());
-      dealt += size_t(group_size[size_t(root)]);
-    }
-    share[size_t(at->second)].push_back(points[k]);
-  }
-  return share;
-}
-
-// The first coefficient of the visit that expands an eliminated dof, as the inserting code
-// meets it: there a single thread would have extracted the elimination matrix's rows.
-bool
-visit_expands(int q, int r, int p)
-{
-  const DmSplit *dm = gm_object();
-  const CdColloc *c = cd_colloc();
-  const int *eq = c->eqns[r][p];
-  bool live = false;
-  for (int a = 0; a < 3; a++)
-    live = live || DM_dense_eqn_id(dm, eq[a]) >= 0;
-  if (!live)
-    return false;
-  for (int j = 0; j < cd_model()->node_counts[q]; j++)
-    for (int k = 0; k < 3; k++)
-      if (DM_dense_dof_id(dm, c->dof_t[q][j][k]) == -1 ||
-          DM_dense_dof_id(dm, c->dof_u[q][j][k]) == -1)
-        return true;
-  return false;
-}
+std::vector<std::vector<std::pair<int, int>>> deal_points(int type, int shares);
+bool visit_expands(int q, int r, int p);
 
 // Worker threads integrate a batch's visits while the batch before is inserted. With
 // several_inserters (a dense manager that takes distinct rows from several threads but is best
@@ -576,6 +497,90 @@ run_pass_threaded(int type,
       g_times.insertion += t / inserters;
   else
     g_times.insertion += inserting;
+}
+
+// With a dense manager that takes rows from several threads at once, the points are dealt into
+// shares (points sharing an equation go together), several per thread; a thread takes the next
+// share not yet taken and both integrates and inserts its visits, source element by source
+// element in number order: every coefficient of a row comes from one thread in the order of a
+// single thread. Shares taken in turn even out the threads when some points cost more than
+// others (near an element) or a thread is held up; making an element current again per share
+// costs little against its integrals. The messages of each visit are kept and
+// printed afterwards in that order, between the progress lines.
+struct Message {
+  int source; // position in the source list
+  int r, p;
+  std::string text;
+  int errors;
+};
+
+int
+find_root(std::vector<int> &parent, int k)
+{
+  while (parent[size_t(k)] != k) {
+    parent[size_t(k)] = parent[size_t(parent[size_t(k)])];
+    k = parent[size_t(k)];
+  }
+  return k;
+}
+
+// The points of type in (element, position) order, dealt into shares: each share takes a run of
+// about as many points, whole groups of points that share equations at a time. Runs of points
+// carry runs of equations, so that two threads seldom write next to each other.
+std::vector<std::vector<std::pair<int, int>>>
+deal_points(int type, int shares)
+{
+  const CdColloc *c = cd_colloc();
+  std::vector<std::pair<int, int>> points;
+  for_points_of_type(type, [&](int r, int p) { points.push_back({r, p}); });
+  std::vector<int> parent(points.size());
+  for (size_t k = 0; k < points.size(); k++)
+    parent[k] = int(k);
+  std::map<int, int> first_with; // equation -> first point carrying it
+  for (size_t k = 0; k < points.size(); k++)
+    for (int a = 0; a < 3; a++) {
+      const int e = c->eqns[points[k].first][points[k].second][a];
+      auto [at, fresh] = first_with.insert({e, int(k)});
+      if (!fresh)
+        parent[size_t(find_root(parent, int(k)))] = find_root(parent, at->second);
+    }
+  std::vector<std::vector<std::pair<int, int>>> share(static_cast<size_t>(shares));
+  std::vector<int> group_size(points.size(), 0);
+  for (size_t k = 0; k < points.size(); k++)
+    group_size[size_t(find_root(parent, int(k)))]++;
+  std::map<int, int> owner; // group root -> thread
+  size_t dealt = 0;
+  for (size_t k = 0; k < points.size(); k++) {
+    const int root = find_root(parent, int(k));
+    auto [at, fresh] = owner.insert({root, 0});
+    if (fresh) {
+      at->second = static_cast<int>(dealt * size_t(shares) / points.size());
+      dealt += size_t(group_size[size_t(root)]);
+    }
+    share[size_t(at->second)].push_back(points[k]);
+  }
+  return share;
+}
+
+// The first coefficient of the visit that expands an eliminated dof, as the inserting code
+// meets it: there a single thread would have extracted the elimination matrix's rows.
+bool
+visit_expands(int q, int r, int p)
+{
+  const DmSplit *dm = gm_object();
+  const CdColloc *c = cd_colloc();
+  const int *eq = c->eqns[r][p];
+  bool live = false;
+  for (int a = 0; a < 3; a++)
+    live = live || DM_dense_eqn_id(dm, eq[a]) >= 0;
+  if (!live)
+    return false;
+  for (int j = 0; j < cd_model()->node_counts[q]; j++)
+    for (int k = 0; k < 3; k++)
+      if (DM_dense_dof_id(dm, c->dof_t[q][j][k]) == -1 ||
+          DM_dense_dof_id(dm, c->dof_u[q][j][k]) == -1)
+        return true;
+  return false;
 }
 
 template <typename Integrate, typename Insert>
