@@ -17,7 +17,12 @@
 #
 #   large_sphere.sh <tul_ooc_qr> <tul_exact> <divisions> <mem MB> <threads> <work dir> [problem]
 #
-# problem: sphere (the default) or shells.
+# problem: sphere (the default) or shells. The two-shell deck of 53,157 equations, from the top of
+# a sanitizer build tree's checkout (the work directory is deleted afterwards; the coefficient
+# file, 22.6 GB, needs that much free disk there while the solver runs):
+#
+#   taskset -c 2-14 bash bench/solver_ooc/large_sphere.sh build-test/solver/main/tul_ooc_qr \
+#     build-test/tests/solver/tul_exact 18 4000 14 large-shells shells; rm -rf large-shells
 set -u
 if [ $# -ne 6 ] && [ $# -ne 7 ]; then
   echo "usage: large_sphere.sh <tul_ooc_qr> <tul_exact> <divisions> <mem MB> <threads> <work dir>" \
