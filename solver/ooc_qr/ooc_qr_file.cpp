@@ -67,7 +67,9 @@ public:
     // in-core matrix (each row from one thread at a time) and the file is written once at the
     // end; no coefficient is queued.
     resident_ = width_ == n;
-    const int chunks = resident_ ? 0 : std::max({8, 4 * threads, 2 * int(capacity_ / kChunk)});
+    // Never fewer than the threads that may each hold one while they fill it (the assembly's
+    // inserting threads, at most eight, and the calling thread), with some to spare.
+    const int chunks = resident_ ? 0 : std::max({32, 4 * threads, 2 * int(capacity_ / kChunk)});
     for (int k = 0; k < chunks; k++) {
       all_.push_back(std::make_unique<Chunk>());
       free_.push_back(all_.back().get());
