@@ -569,7 +569,8 @@ DM_add_to_panel(
 int
 DM_prepare_concurrent_rows(DmSplit *dm)
 {
-  if (dm->state != 1 || !mm_rows_apart())
+  const int apart = dm->state == 1 ? mm_rows_apart() : 0;
+  if (apart == 0)
     return 0;
   const int *cols;
   const double *vals;
@@ -577,7 +578,7 @@ DM_prepare_concurrent_rows(DmSplit *dm)
   for (int d = 1; d <= dm->dof_count && d <= dm->map_size; d++)
     if (dm->dof_map[d] < 0)
       elimination_row(dm, d, &cols, &vals, &n);
-  return 1;
+  return apart;
 }
 
 void

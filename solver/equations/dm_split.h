@@ -43,7 +43,8 @@ void DM_add_to_panel(DmSplit *dm,
 /// Extracts now, once, the rows of the elimination matrix that dense coefficients on eliminated
 /// dofs expand into. Afterwards, in dense mode and when the dense manager allows it
 /// (mm_rows_apart), coefficients of distinct dense equations may arrive from several threads at
-/// once. Returns 1 when they may, 0 otherwise (nothing is extracted then).
+/// once. Returns what mm_rows_apart says (1 or 2) when they may, 0 otherwise (nothing is
+/// extracted then).
 int DM_prepare_concurrent_rows(DmSplit *dm);
 /// A hint that dof's coefficient in eqn arrives soon (dense mode, rows prepared by
 /// DM_prepare_concurrent_rows); changes nothing.

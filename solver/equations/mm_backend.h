@@ -20,8 +20,11 @@ void mmb_add_coefficient(int i, int j, double v);
 /// calls of mmb_add_coefficient would (on the calling thread).
 void mmb_add_coefficients(int count, const int *rows, const int *cols, const double *values);
 /// 1 when mmb_add_coefficient and additions to a case may run on several threads at once as
-/// long as no two of them touch one row (in-core storage); 0 when every coefficient must come
-/// from one thread.
+/// long as no two of them touch one row (in-core storage); 2 when they may as well, best with
+/// the threads advancing through the columns together (storage in a file: the back end takes
+/// the calling thread's earlier coefficients ahead of those that follow from other threads);
+/// 0 when every coefficient must come from one thread. Asked on the thread that starts the
+/// others, before they insert.
 int mmb_rows_apart(void);
 /// Asks the memory system for entry (i, j) ahead of an addition to it; nothing out of core.
 void mmb_prefetch(int i, int j);

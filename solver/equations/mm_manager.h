@@ -28,7 +28,9 @@ int mm_order(void);
 /// mm_add_to_coefficient would.
 void mm_add_to_coefficients(int count, const int *rows, const int *cols, const double *values);
 /// 1 when coefficients and case additions of distinct rows may come from several threads at
-/// once (the back end stores the matrix in memory); 0 when they must come from one thread.
+/// once (the back end stores the matrix in memory); 2 when they may too, but the columns are
+/// best taken in the order of the source elements by all threads together (the matrix in a
+/// file); 0 when they must come from one thread.
 int mm_rows_apart(void);
 /// A hint that entry (i, j) receives a coefficient soon; changes nothing.
 void mm_prefetch_coefficient(int i, int j);

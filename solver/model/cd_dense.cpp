@@ -108,7 +108,9 @@ for_points_seeing(int q, int type, Visit visit)
 // turn. With more, and a dense manager that takes distinct rows from several threads at once
 // (in core), each thread owns a share of the points and integrates and inserts their visits
 // (run_pass_by_rows); otherwise worker threads integrate while the calling thread inserts every
-// visit in the order of one thread (run_pass_threaded). Either way each matrix entry receives
+// visit in the order of one thread, or (a manager that takes distinct rows from several threads
+// but the source elements best in order: the file) inserting threads each insert the visits of
+// a share of the rows in that order (run_pass_threaded). Either way each matrix entry receives
 // its coefficients in the order of one thread, and the messages of the visits are printed in
 // that order: the system does not depend on the thread count.
 
@@ -271,32 +273,73 @@ plan_pass(int type)
   return plan;
 }
 
+std::vector<std::vector<std::pair<int, int>>> deal_points(int type, int shares);
+bool visit_expands(int q, int r, int p);
+
+// Worker threads integrate a batch's visits while the batch before is inserted. With
+// several_inserters (a dense manager that takes distinct rows from several threads but is best
+// fed the source elements in order), the points are dealt into shares of rows as for
+// run_pass_by_rows, one share per inserting thread: each inserting thread walks every finished
+// batch in the order of one thread and inserts the visits of its own points, so that every row
+// takes its coefficients from one thread in that order, while all threads move through the
+// columns together. Otherwise the calling thread inserts every visit. Either way the calling
+// thread prints the visits' messages in the order of one thread, and a batch's buffer is
+// integrated again only after that.
 template <typename Integrate, typename Insert>
 void
-run_pass_threaded(int type, int every, int threads, Integrate integrate, Insert insert)
+run_pass_threaded(int type,
+                  int every,
+                  int threads,
+                  bool several_inserters,
+                  const std::string &linking,
+                  Integrate integrate,
+                  Insert insert)
 {
+  const CdModel *m = cd_model();
   const CdColloc *c = cd_colloc();
   const PassPlan plan = plan_pass(type);
   const int nbatches = static_cast<int>(plan.batches.size());
-  // Two buffers of slots, messages and error counts; batch b uses buffer b mod 2.
+  // Inserting threads besides the integrating ones: they wait on the integration of their
+  // batch, so that the two kinds share the processors as the work falls.
+  const int inserters = several_inserters ? std::clamp(threads / 2, 2, 8) : 0;
+  // The share (inserting thread) of every point, at [r * CD_MAX_COLLOC + p].
+  std::vector<int> owner;
+  if (inserters > 0) {
+    owner.assign(size_t(m->element_count + 1) * CD_MAX_COLLOC, 0);
+    const std::vector<std::vector<std::pair<int, int>>> share = deal_points(type, inserters);
+    for (size_t k = 0; k < share.size(); k++)
+      for (const auto &[r, p] : share[k])
+        owner[size_t(r) * CD_MAX_COLLOC + size_t(p)] = int(k);
+  }
+  // Two buffers of slots, messages and error counts; batch b uses buffer b mod 2. An inserting
+  // thread keeps the messages of its insertions by visit, beside those of the integration.
   std::vector<double> slots[2];
-  std::vector<std::string> texts[2];
-  std::vector<int> errors[2];
+  std::vector<std::string> texts[2], insert_texts[2];
+  std::vector<int> errors[2], insert_errors[2];
   for (int k = 0; k < 2; k++) {
     slots[k].resize(size_t(plan.largest_batch) * visit_slot);
     texts[k].resize(size_t(plan.largest_batch));
     errors[k].resize(size_t(plan.largest_batch));
+    if (inserters > 0) {
+      insert_texts[k].resize(size_t(plan.largest_batch));
+      insert_errors[k].resize(size_t(plan.largest_batch));
+    }
   }
   std::unique_ptr<std::atomic<int>[]> next_task(new std::atomic<int>[size_t(nbatches) + 1]);
   for (int b = 0; b < nbatches; b++)
     next_task[b].store(plan.batches[size_t(b)].task_first);
   std::vector<int> tasks_done(size_t(nbatches), 0);
-  std::vector<double> busy(size_t(threads), 0.0);
+  std::vector<int> shares_done(size_t(nbatches), 0);
+  std::vector<double> busy(size_t(threads), 0.0), inserting_busy(size_t(inserters), 0.0);
   std::mutex mutex;
   std::condition_variable changed;
-  int inserted = 0; // batches taken over by the inserting thread
+  int inserted = 0; // batches taken over by the calling thread
+  auto integrated = [&](int b) {
+    const Batch &batch = plan.batches[size_t(b)];
+    return tasks_done[size_t(b)] == batch.task_end - batch.task_first;
+  };
 
-  auto work = [&](int worker) {
+  auto integrate_batches = [&](int worker) {
     int current = 0;
     std::string text;
     int errs = 0;
@@ -311,7 +354,7 @@ run_pass_threaded(int type, int every, int threads, Integrate integrate, Insert 
       for (int t; (t = next_task[b].fetch_add(1)) < batch.task_end;) {
         const Clock::time_point start = Clock::now();
         const Task &task = plan.tasks[size_t(t)];
-        // The element set-up's messages are the inserting thread's to print.
+        // The element set-up's messages are the calling thread's to print.
         if (task.q != current) {
           current = cd_choose_element(task.q) ? task.q : -task.q;
           tul_take_worker_output(&text, &errs);
@@ -336,7 +379,61 @@ run_pass_threaded(int type, int every, int threads, Integrate integrate, Insert 
     }
   };
 
+  // Inserting thread `share`: the visits of its own points, batch after batch.
+  auto insert_share = [&](int share) {
+    Panel panel;
+    std::string text;
+    int errs = 0;
+    for (int b = 0; b < nbatches; b++) {
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return integrated(b); });
+      }
+      const Clock::time_point start = Clock::now();
+      const Batch &batch = plan.batches[size_t(b)];
+      const int buffer = b % 2;
+      for (int i = batch.q_first; i < batch.q_end; i++) {
+        const int q = plan.sources[size_t(i)];
+        const int chosen = cd_choose_element(q);
+        tul_take_worker_output(&text, &errs);
+        if (!chosen)
+          continue;
+        size_t last = 0;
+        bool any = false;
+        for (int v = plan.source_visits[size_t(i)]; v < plan.source_visits[size_t(i) + 1]; v++) {
+          const Visit &visit = plan.visits[size_t(v)];
+          if (owner[size_t(visit.r) * CD_MAX_COLLOC + size_t(visit.p)] != share)
+            continue;
+          const size_t at = size_t(v - batch.visit_first);
+          insert(panel, q, visit.r, visit.p, visit.s, slots[buffer].data() + at * visit_slot);
+          tul_take_worker_output(&insert_texts[buffer][at], &insert_errors[buffer][at]);
+          last = at;
+          any = true;
+        }
+        flush(panel);
+        // The panel's messages belong to the last visit inserted with it.
+        tul_take_worker_output(&text, &errs);
+        if (any) {
+          insert_texts[buffer][last] += text;
+          insert_errors[buffer][last] += errs;
+        }
+      }
+      inserting_busy[size_t(share)] += seconds_since(start);
+      std::lock_guard<std::mutex> lock(mutex);
+      shares_done[size_t(b)]++;
+      changed.notify_all();
+    }
+  };
+
+  auto work = [&](int worker) {
+    if (worker < threads)
+      integrate_batches(worker);
+    else
+      insert_share(worker - threads);
+  };
+
   double inserting = 0.0;
+  bool linked = linking.empty();
   auto take_over = [&]() {
     FILE *out = tul_output();
     Panel panel;
@@ -344,8 +441,9 @@ run_pass_threaded(int type, int every, int threads, Integrate integrate, Insert 
       const Batch &batch = plan.batches[size_t(b)];
       {
         std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock,
-                     [&] { return tasks_done[size_t(b)] == batch.task_end - batch.task_first; });
+        changed.wait(lock, [&] {
+          return inserters > 0 ? shares_done[size_t(b)] == inserters : integrated(b);
+        });
       }
       const Clock::time_point start = Clock::now();
       const int buffer = b % 2;
@@ -357,11 +455,24 @@ run_pass_threaded(int type, int every, int threads, Integrate integrate, Insert 
         for (int v = plan.source_visits[size_t(i)]; v < plan.source_visits[size_t(i) + 1]; v++) {
           const Visit &visit = plan.visits[size_t(v)];
           const size_t at = size_t(v - batch.visit_first);
+          if (!linked && visit_expands(q, visit.r, visit.p)) {
+            fputs(linking.c_str(), out);
+            linked = true;
+          }
           if (!texts[buffer][at].empty())
             fputs(texts[buffer][at].c_str(), out);
           for (int e = 0; e < errors[buffer][at]; e++)
             mark_error();
-          insert(panel, q, visit.r, visit.p, visit.s, slots[buffer].data() + at * visit_slot);
+          if (inserters > 0) {
+            if (!insert_texts[buffer][at].empty())
+              fputs(insert_texts[buffer][at].c_str(), out);
+            for (int e = 0; e < insert_errors[buffer][at]; e++)
+              mark_error();
+            insert_texts[buffer][at].clear();
+            insert_errors[buffer][at] = 0;
+          } else {
+            insert(panel, q, visit.r, visit.p, visit.s, slots[buffer].data() + at * visit_slot);
+          }
         }
         flush(panel);
         if (plan.source_visits[size_t(i)] < plan.source_visits[size_t(i) + 1]) {
@@ -376,10 +487,16 @@ run_pass_threaded(int type, int every, int threads, Integrate integrate, Insert 
       changed.notify_all();
     }
   };
-  tul_run_workers(threads, work, take_over);
+  tul_run_workers(threads + inserters, work, take_over);
+  if (!linked)
+    fputs(linking.c_str(), tul_output());
   for (double t : busy)
     g_times.integration += t / threads;
-  g_times.insertion += inserting;
+  if (inserters > 0)
+    for (double t : inserting_busy)
+      g_times.insertion += t / inserters;
+  else
+    g_times.insertion += inserting;
 }
 
 // With a dense manager that takes rows from several threads at once, the points are dealt into
@@ -606,10 +723,10 @@ run_pass(int type, int every, Integrate integrate, Insert insert)
       fclose(capture);
     const std::string linking(text ? text : "", size);
     free(text);
-    if (rows_apart)
+    if (rows_apart == 1)
       run_pass_by_rows(type, every, threads, linking, integrate, insert);
     else
-      run_pass_threaded(type, every, threads, integrate, insert);
+      run_pass_threaded(type, every, threads, rows_apart == 2, linking, integrate, insert);
   } else {
     const CdModel *m = cd_model();
     double slot[visit_slot];

@@ -120,15 +120,23 @@ mmb_add_coefficients(int count, const int *rows, const int *cols, const double *
 }
 
 // While the buffer holds the whole matrix, the assembly's threads add their own rows to it in
-// memory as to an in-core matrix. Otherwise coefficients come from one thread, in the order of
-// the source elements: the columns each stretch of them touches lie close together, so that a
-// round of additions to the file reads and writes few groups of columns. (Rows from several
-// threads would each touch every column: every round would move the whole file.) The inserting
-// thread only queues them; the file is brought up to date on a thread of its own meanwhile.
+// memory as to an in-core matrix. Otherwise several threads queue rows of their own, all of
+// them in the order of the source elements: the columns each stretch of coefficients touches
+// lie close together, so that a round of additions to the file reads and writes few groups of
+// columns. (Threads each running through every source element on their own would touch every
+// column in every round: each round would move the whole file.) The file is brought up to date
+// on a thread of its own meanwhile. Before other threads queue, the calling thread's queued
+// entries are handed on, ahead of theirs: each entry then takes its additions in the order they
+// were made.
 int
 mmb_rows_apart(void)
 {
-  return g_qr.diag && ooc_qr_holds_matrix(g_qr.n) ? 1 : 0;
+  if (!g_qr.diag)
+    return 0;
+  if (ooc_qr_holds_matrix(g_qr.n))
+    return 1;
+  hand_on_coefficients();
+  return 2;
 }
 
 double *

@@ -89,8 +89,9 @@ struct DeckCase {
 };
 
 // A curved quadratic mesh, a crack as coincident faces and a two-material-free cube; buffers
-// of a few columns and of the whole matrix. The assembled system does not depend on the
-// threads or the buffer, and the solution agrees with elimination in long double to 1e-9.
+// of a few columns and of the whole matrix, and threads that insert two or three shares of the
+// rows into the file. The assembled system does not depend on the threads or the buffer, and
+// the solution agrees with elimination in long double to 1e-9.
 TEST(OocQrDecks, SolvesTheAssembledSystemOfEveryDeck)
 {
   const std::vector<DeckCase> decks = {{"sphere_quad_1", sphere_mesh(1, true)},
@@ -117,7 +118,8 @@ TEST(OocQrDecks, SolvesTheAssembledSystemOfEveryDeck)
       int threads;
       double mem_columns;
     };
-    for (const Run run : {Run{1, 3.0}, Run{4, 3.0}, Run{4, 40.0}, Run{3, 4.0 * one.n}}) {
+    for (const Run run :
+         {Run{1, 3.0}, Run{4, 3.0}, Run{7, 3.0}, Run{4, 40.0}, Run{3, 4.0 * one.n}}) {
       SCOPED_TRACE(::testing::Message() << run.threads << " threads, " << run.mem_columns);
       const Assembled got = run.threads == 1 && run.mem_columns == 3.0
                                 ? one

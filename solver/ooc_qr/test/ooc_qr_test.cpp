@@ -323,7 +323,7 @@ TEST_F(OocQr, TheCheckSolvePassesWellConditionedSystemsInAnyUnits)
 
 namespace {
 
-void fill_from_threads_and_check(int n, bool batched);
+void fill_from_threads_and_check(int n, bool batched, int passes);
 
 // Coefficients queued from several threads, each with rows of its own, reach the file whole,
 // those of one entry in the order they were queued (as an in-core matrix adds them: 1 is lost
@@ -331,34 +331,39 @@ void fill_from_threads_and_check(int n, bool batched);
 // coefficients are handed on when it ends. A buffer that holds the whole matrix takes them in
 // memory alike. Coefficients added after a flush add to those in the file. A thread may hand
 // its coefficients over one by one or in batches of any length (here a batch fills many chunks).
+// Rounds of a few hundred thousand coefficients are sorted and added on several threads.
 TEST_F(OocQr, CoefficientsFromSeveralThreadsReachTheFileInTheirOrder)
 {
-  constexpr int n = 40;
   struct Case {
+    int n;
     double columns; // of buffer
     bool resident, batched;
+    int passes;
   };
   // A small buffer: rounds of additions fall inside each thread's runs of coefficients. Twice
-  // the matrix: half the buffer holds it.
-  for (const Case &c : {Case{2.0, false, false}, Case{2.0 * n, true, false}, Case{2.0, false, true},
-                        Case{2.0 * n, true, true}}) {
+  // the matrix: half the buffer holds it. A larger order with a buffer of most of the matrix:
+  // rounds of 277,777 coefficients, added to runs of up to 1041 columns.
+  for (const Case &c : {Case{40, 2.0, false, false, 200}, Case{40, 80.0, true, false, 200},
+                        Case{40, 2.0, false, true, 200}, Case{40, 80.0, true, true, 200},
+                        Case{1200, 2083.4, false, true, 1}}) {
+    SCOPED_TRACE(c.n);
     SCOPED_TRACE(c.columns);
     SCOPED_TRACE(c.batched);
-    ooc_qr_set_buffer_bytes(8.0 * n * c.columns);
-    captured([] { ooc_qr_open(n); });
-    EXPECT_EQ(ooc_qr_resident_columns(n) != nullptr, c.resident);
-    fill_from_threads_and_check(n, c.batched);
+    ooc_qr_set_buffer_bytes(8.0 * c.n * c.columns);
+    captured([&c] { ooc_qr_open(c.n); });
+    EXPECT_EQ(ooc_qr_resident_columns(c.n) != nullptr, c.resident);
+    fill_from_threads_and_check(c.n, c.batched, c.passes);
     ooc_qr_close();
   }
 }
 
 void
-fill_from_threads_and_check(int n, bool batched)
+fill_from_threads_and_check(int n, bool batched, int passes)
 {
-  auto fill = [n, batched](int first_row) {
+  auto fill = [n, batched, passes](int first_row) {
     std::vector<int> rows, cols;
     std::vector<double> values;
-    for (int pass = 0; pass < 200; pass++)
+    for (int pass = 0; pass < passes; pass++)
       for (int i = first_row; i < first_row + n / 4; i++)
         for (int j = 0; j < n; j++)
           for (double v : {1.0, 1e16, -1e16, double(i + j)}) {
@@ -387,7 +392,7 @@ fill_from_threads_and_check(int n, bool batched)
     GetCol(j, n, col.data());
     for (int i = 0; i < n; i++) {
       double in_order = 0.0;
-      for (int pass = 0; pass < 200; pass++) {
+      for (int pass = 0; pass < passes; pass++) {
         in_order += 1.0;
         in_order += 1e16;
         in_order += -1e16;

@@ -9,11 +9,12 @@
 //   tul_exact coarse <solver> <problem> <order> <divisions> [solver words...]
 //   tul_exact agree <solver> <reference> <problem> <order> <divisions> [solver words...]
 //
-// problem: cube (uniform tension, symmetry on three faces) or sphere (octant of a thick-walled
-// sphere under internal pressure); order: linear (4-node) or quad (8-node elements). "run"
-// writes <problem>.tul in the working directory, starts the solver with the words, "-file" and
-// the deck (adding "quad" for quadratic decks), and checks its files ("coarse" allows 10 %
-// for meshes of one or two divisions). "rundump" then runs the
+// problem: cube (uniform tension, symmetry on three faces), sphere (octant of a thick-walled
+// sphere under internal pressure) or shells (the same octant as two bonded shells of different
+// materials: every node of the sphere between them has unknowns on both sides); order: linear
+// (4-node) or quad (8-node elements). "run" writes <problem>.tul in the working directory, starts
+// the solver with the words, "-file" and the deck (adding "quad" for quadratic decks), and checks
+// its files ("coarse" allows 10 % for meshes of one or two divisions). "rundump" then runs the
 // solver once more in its dump mode on the solution file just written and requires the same
 // nodal stresses (to the seven digits of the solution file). "agree" solves the deck with the
 // reference program first and then requires the solver's displacements, tractions and nodal
@@ -193,9 +194,12 @@ check(const std::string &problem,
     failures += ds > 2e-5;
     return failures ? 1 : 0;
   }
-  // Sphere: radial displacement and hoop stress on the inner surface within 1 %.
-  const double ur_exact = norm(sphere_exact({inner_radius, 0, 0}).u);
-  const Exact at_a = sphere_exact({inner_radius, 0, 0});
+  // Sphere: radial displacement and hoop stress on the inner surface within 1 %; two shells:
+  // the radial displacement of the sphere between them as well.
+  const bool shells = problem == "shells";
+  auto exact = [&](Vec x) { return shells ? two_shell_exact(x, true) : sphere_exact(x); };
+  const double ur_exact = norm(exact({inner_radius, 0, 0}).u);
+  const Exact at_a = exact({inner_radius, 0, 0});
   const double hoop_exact = at_a.sigma[1][1];
   double ur_err = 0.0, hoop_err = 0.0, ur_sum = 0.0, hoop_sum = 0.0;
   int nu = 0, ns = 0;
@@ -234,14 +238,34 @@ check(const std::string &problem,
       ns++;
     }
   }
-  printf("sphere: inner radial displacement mean %.7g (exact %.7g), largest relative error "
+  const char *name = problem.c_str();
+  printf("%s: inner radial displacement mean %.7g (exact %.7g), largest relative error "
          "%.3e over %d nodes\n",
-         nu ? ur_sum / nu : 0.0, ur_exact, ur_err, nu);
-  printf("sphere: inner hoop stress mean %.7g (exact %.7g), largest relative error %.3e over "
+         name, nu ? ur_sum / nu : 0.0, ur_exact, ur_err, nu);
+  printf("%s: inner hoop stress mean %.7g (exact %.7g), largest relative error %.3e over "
          "%d values\n",
-         ns ? hoop_sum / ns : 0.0, hoop_exact, hoop_err, ns);
+         name, ns ? hoop_sum / ns : 0.0, hoop_exact, hoop_err, ns);
   (void)verbose;
-  return (nu == 0 || ns == 0 || ur_err > tolerance || hoop_err > tolerance) ? 1 : 0;
+  int failed = nu == 0 || ns == 0 || ur_err > tolerance || hoop_err > tolerance;
+  if (shells) {
+    // Every element's displacement at a node on the interface, from either shell.
+    const double uc_exact = norm(two_shell_exact({interface_radius, 0, 0}, true).u);
+    double uc_err = 0.0, uc_sum = 0.0;
+    int nc = 0;
+    for (const NodeResult &r : u) {
+      if (std::fabs(norm(r.x) - interface_radius) > 1e-6)
+        continue;
+      const double ur = dot(r.u, unit(r.x));
+      uc_err = std::fmax(uc_err, std::fabs(ur - uc_exact) / uc_exact);
+      uc_sum += ur;
+      nc++;
+    }
+    printf("%s: interface radial displacement mean %.7g (exact %.7g), largest relative error "
+           "%.3e over %d nodes\n",
+           name, nc ? uc_sum / nc : 0.0, uc_exact, uc_err, nc);
+    failed |= nc == 0 || uc_err > tolerance;
+  }
+  return failed ? 1 : 0;
 }
 
 // The solver against the reference program on one deck. An iterative solve stops at a residual
@@ -304,11 +328,11 @@ agree(const char *solver,
 int
 usage()
 {
-  fprintf(stderr, "usage: tul_exact gen <cube|sphere> <linear|quad> <divisions> <deck.tul>\n"
-                  "       tul_exact check <cube|sphere> <deck.tul> <solution> <stresses>\n"
-                  "       tul_exact run <solver> <cube|sphere> <linear|quad> <divisions> "
+  fprintf(stderr, "usage: tul_exact gen <cube|sphere|shells> <linear|quad> <divisions> <deck.tul>\n"
+                  "       tul_exact check <cube|sphere|shells> <deck.tul> <solution> <stresses>\n"
+                  "       tul_exact run <solver> <cube|sphere|shells> <linear|quad> <divisions> "
                   "[words...]\n"
-                  "       tul_exact agree <solver> <reference> <cube|sphere> <linear|quad> "
+                  "       tul_exact agree <solver> <reference> <cube|sphere|shells> <linear|quad> "
                   "<divisions> [words...]\n");
   return 2;
 }
@@ -316,7 +340,7 @@ usage()
 bool
 valid_problem(const std::string &p)
 {
-  return p == "cube" || p == "sphere";
+  return p == "cube" || p == "sphere" || p == "shells";
 }
 
 } // namespace
