@@ -276,6 +276,75 @@ at_fit(const SifResp *r, int i)
   return at_map(r->fit_pts[i].pt);
 }
 
+// The point at chord length s from a on the quadratic through a, b and c, placed by their chord
+// lengths (a at 0, b at l1, c at l1 + l2).
+GeoPoint
+on_quadratic(const GeoPoint &a, const GeoPoint &b, const GeoPoint &c, float l1, float l2, float s)
+{
+  const float wa = (s - l1) * (s - l1 - l2) / (l1 * (l1 + l2)), wb = s * (s - l1 - l2) / (-l1 * l2),
+              wc = s * (s - l1) / ((l1 + l2) * l2);
+  return add(add(scale(a, wa), scale(b, wb)), scale(c, wc));
+}
+
+// The points of a new front edge laid again at even chord spacing, four to each interval of
+// the fitted points, where the front runs on from the edge into the next front edge. The
+// edge's spline follows its points by their order and is free at its ends: over uneven
+// intervals it waves, and over an end interval it straightens, so that a circular front fell
+// inside its circle next to the vertex between two edges by over a third of the end chord's
+// sag and the vertex stood out of the front (K_I there up to a percent below the points beside
+// it). Between two fitted points the new points lie on the mean of the quadratics through the
+// three points about each, next to an end on the one quadratic there; the ends stay as they
+// are.
+std::vector<Map_pnt>
+evenly_laid(const std::vector<Map_pnt> &pts)
+{
+  constexpr int kPerInterval = 4;
+  const size_t n = pts.size();
+  if (n < 4)
+    return pts;
+  std::vector<GeoPoint> p(n);
+  std::vector<float> c(n, 0.0f);
+  for (size_t i = 0; i < n; i++) {
+    p[i] = at_map(pts[i]);
+    if (i > 0)
+      c[i] = c[i - 1] + dist(p[i - 1], p[i]);
+  }
+  for (size_t i = 1; i < n; i++)
+    if (!(c[i] > c[i - 1]))
+      return pts;
+  const int m = kPerInterval * static_cast<int>(n - 1);
+  std::vector<Map_pnt> out{pts.front()};
+  size_t i = 0;
+  for (int k = 1; k < m; k++) {
+    const float s = c.back() * static_cast<float>(k) / static_cast<float>(m);
+    while (i + 2 < n && s > c[i + 1])
+      i++;
+    // The interval from point i to point i + 1 holds s.
+    GeoPoint sum{0, 0, 0};
+    int terms = 0;
+    if (i >= 1) {
+      sum = add(sum, on_quadratic(p[i - 1], p[i], p[i + 1], c[i] - c[i - 1], c[i + 1] - c[i],
+                                  s - c[i - 1]));
+      terms++;
+    }
+    if (i + 2 < n) {
+      sum = add(sum, on_quadratic(p[i], p[i + 1], p[i + 2], c[i + 1] - c[i], c[i + 2] - c[i + 1],
+                                  s - c[i]));
+      terms++;
+    }
+    const GeoPoint q = scale(sum, 1.0f / static_cast<float>(terms));
+    Map_pnt mp = pts.front();
+    mp.face = nullptr;
+    mp.vt = nullptr;
+    mp.x = q.x;
+    mp.y = q.y;
+    mp.z = q.z;
+    out.push_back(mp);
+  }
+  out.push_back(pts.back());
+  return out;
+}
+
 GeoPoint
 edge_middle(Edge *e)
 {
@@ -367,6 +436,9 @@ CreateNewFrontEdges(CrkGrowStep *g, const std::vector<int> &loc)
   const size_t spans = loc.size() - 1;
   std::vector<int> transitions;
   int made = 0;
+  // A front edge of a closed front, or one of several along an open front, runs on into the
+  // next front edge at an end.
+  const bool runs_on = spans > 1 || OdcSendMsg(g->crk, "closedFront", g->frt, 0, 0, 0, 0, 0) != 0;
   for (size_t k = 0; k < spans; k++) {
     const int a = loc[k], b = loc[k + 1];
     bool outside = false;
@@ -407,6 +479,8 @@ CreateNewFrontEdges(CrkGrowStep *g, const std::vector<int> &loc)
       mid.z = c.z;
       pts = {pts.front(), mid, pts.back()};
     }
+    if (runs_on)
+      pts = evenly_laid(pts);
     CreateEdgeDsc dsc{
         {r->fit_pts[a + 1 <= b ? a + 1 : a].reg, GEO}, static_cast<int>(pts.size()), pts.data()};
     Edge *e = nullptr;

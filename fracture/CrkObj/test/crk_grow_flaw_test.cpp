@@ -1041,4 +1041,47 @@ TEST_F(CrkGrowFlaw, DonutGrowsBothFrontsOneStep)
   EXPECT_NEAR(std::max(radii[0], radii[1]), ro + ext, kTol);
 }
 
+// The outer ring of the donut grown by an even extension from 24 points (six to each of its
+// four front edges, one at each vertex): the grown front is the circle of the grown radius
+// within a thousandth of it all along, next to its vertices too, sampled at eight times the
+// points' density. The spline of each new front edge, free at its ends, fell inside the circle
+// over its end intervals by 0.35 % of the radius, and each vertex stood out of the front.
+TEST_F(CrkGrowFlaw, GrownClosedFrontKeepsItsCircleNextToItsVertices)
+{
+  const float ri = 0.1f, ro = 0.15f, ext = 0.02f;
+  OdcObject crk = insert_donut(ri, ro);
+  ASSERT_NE(crk, 0u);
+  ThreeDCrkData(crk)->tolerance = kTol;
+  ASSERT_EQ(crk_send(crk, "fillFrontLists"), 1);
+  float spread = 0;
+  const int outer = front_radius(crk, 0, &spread) > front_radius(crk, 1, &spread) ? 0 : 1;
+  FrontData f = front_points(crk, outer, 24);
+  Edge *edge = f.edges[1];
+  std::vector<SifVec> k(static_cast<size_t>(f.n), SifVec{{1, 0, 0}});
+  ASSERT_EQ(crk_send(crk, "setSifs", outer, ptr(edge), f.n, ptr(k.data())), 1);
+  int dir_model = CrkSigmaMax;
+  DgbCrkExtPOW law{ext, 2, 0};
+  std::vector<GeoPoint> pts(static_cast<size_t>(f.n));
+  ASSERT_EQ(crk_send(crk, "getExtDirAuto", ptr(edge), ptr(&dir_model), ptr(&law)), 1);
+  double mx = 0, mn = 0;
+  ASSERT_EQ(crk_send(crk, "getMaxMinExtension", ptr(edge), ptr(&mx), ptr(&mn)), 1);
+  ASSERT_EQ(crk_send(crk, "setExtFrtPtsAuto", ptr(edge), ptr(&law), ptr(&mx)), 1);
+  ASSERT_EQ(crk_send(crk, "getNewFrtPts", ptr(edge), ptr(pts.data())), 1);
+  DgbAutoProp prop{};
+  ASSERT_EQ(crk_send(crk, "showNewFrontAuto", ptr(edge), ptr(pts.data()), ptr(&prop)), 1);
+  ASSERT_EQ(crk_send(crk, "growCrack", ptr(edge), 1, 1), 1);
+  check_step("grown");
+  ASSERT_EQ(crk_send(crk, "fillFrontLists"), 1);
+  int grown = -1;
+  for (int frt = 0; frt < 2; frt++)
+    if (front_radius(crk, frt, &spread) > ro)
+      grown = frt;
+  ASSERT_GE(grown, 0);
+  const FrontData g = front_points(crk, grown, 192);
+  float worst = 0;
+  for (int i = 0; i < g.n; i++)
+    worst = std::max(worst, std::fabs(radius(g.pts[i]) - (ro + ext)));
+  EXPECT_LT(worst, 1e-3f * (ro + ext));
+}
+
 } // namespace

@@ -137,13 +137,13 @@ allow 1800
 dialog Accept|File name set automatically!|direct|in_core|NO flex sets|quadratic|conforming if possible|stress output
 wait 1700 penny_STEP_3.fys
 # Each step filed its crack's information, its factors held against 2 sigma sqrt(a / pi) for
-# the radius the step reached. Read 0.05 behind the front, the opening of a penny gives factors
-# about 1.2 % low by itself; the points at the front's four vertices, where the faces of the crack
-# meet, are the lowest (step 1 -2.8 %, step 2 -2.0 %), those between them -0.9 % to -2.0 %.
+# the radius the step reached, within 2 %. Read 0.05 behind the front, the opening of a penny
+# gives factors about 1.2 % low by itself: step 1 lies -1.7 % to -1.4 % off, step 2 -1.1 % to
+# -0.9 %.
 wait 5 penny_STEP_1_STEP_01_lc_01_DCor_crk_0_frt_0.info
-penny penny_STEP_1_STEP_01_lc_01_DCor_crk_0_frt_0.info 100 3
+penny penny_STEP_1_STEP_01_lc_01_DCor_crk_0_frt_0.info 100 2
 wait 5 penny_STEP_2_STEP_02_lc_01_DCor_crk_0_frt_0.info
-penny penny_STEP_2_STEP_02_lc_01_DCor_crk_0_frt_0.info 100 3
+penny penny_STEP_2_STEP_02_lc_01_DCor_crk_0_frt_0.info 100 2
 shot penny_loop
 # The grown model analysed once more and its deformed mesh shown with its contours.
 menu return
