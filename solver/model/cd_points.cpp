@@ -167,7 +167,7 @@ cd_bi(int count,
       double t = phi ? phi[i] : 0.0;
       if (!phi) {
         // The potential was not kept per point: evaluate it alone.
-        double one[1];
+        double one[1] = {0.0};
         cd_bi(1, points + i, directions ? directions + i : nullptr, nullptr, nullptr,
               CD_BI_POTENTIAL, one, nullptr, region);
         t = one[0];

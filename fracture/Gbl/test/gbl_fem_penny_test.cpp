@@ -567,13 +567,11 @@ TEST_F(GblFemPenny, InclinedPennyMatchesTheClosedForms)
 // out, the front grown, a new tube built around the grown front and solved at every step; the
 // radius grows by the step's maximum extension (the extension law gives every point of a
 // uniform front the maximum), here longer than the tube radius (0.25 against 0.2; the steps
-// shorter than it are the next test's). The first two steps' factors are within 3 % (2.5 % and
-// 2.6 % at worst). The third front, of radius 1.5 on the 24 elements of the first, has elements
-// about twice as long as the tube radius (the tube builder warns past 1.3) and is low by 4.5 to
-// 7.0 %, the values of every front node at that node: it is held to 7.5 %. Its errors follow
-// the tetrahedra round the grown tube more than the crack: a first rim through 33 points of the
-// circle in place of nine (2e-3 a closer to it) moved them by -0.7 to +1.4 points of per cent
-// from point to point, the worst from 5.9 % to 7.0 %.
+// shorter than it are the next test's). The first two steps' factors are within 3 % (2.2 % and
+// 2.3 % at worst). The third front, of radius 1.5 on the 24 elements of the first, has elements
+// about twice as long as the tube radius (the tube builder warns past 1.3) and is low by up to
+// 3.8 %, the values of every front node at that node (6.4 % before the mesher raised its worst
+// tetrahedra): it is held to 5 %.
 TEST_F(GblFemPenny, ThreeStepsGrowTheRadiusByTheMaximumExtension)
 {
   ASSERT_NO_FATAL_FAILURE(build_penny(0.2f));
@@ -598,7 +596,7 @@ TEST_F(GblFemPenny, ThreeStepsGrowTheRadiusByTheMaximumExtension)
     double worst = 0;
     for (const SifVec &v : st.sifs) {
       worst = std::fmax(worst, std::fabs(v.mode[0] - exact) / exact);
-      EXPECT_NEAR(v.mode[0], exact, (k < 2 ? 0.03 : 0.075) * exact);
+      EXPECT_NEAR(v.mode[0], exact, (k < 2 ? 0.03 : 0.05) * exact);
     }
     const double next = k + 1 < steps_seen.size() ? steps_seen[k + 1].radius : final_radius;
     EXPECT_NEAR(next - st.radius, max_da, 0.05 * max_da);

@@ -186,8 +186,12 @@ struct Element {
 };
 
 struct Mesh {
+  Mesh()
+  {
+    materials.emplace_back(young, poisson);
+  }
   // Young's modulus and Poisson's ratio of regions 1, 2, ...
-  std::vector<std::pair<double, double>> materials = {{young, poisson}};
+  std::vector<std::pair<double, double>> materials;
   std::vector<Vec> nodes; // node k + 1 at index k
   std::map<std::tuple<long, long, long>, int> index;
   std::vector<Element> elements;
