@@ -1136,9 +1136,10 @@ polynomial_normals_lanes(const PolynomialMap &m,
     V j;
     for (int l = 0; l < L; l++)
       j[l] = std::sqrt(d[l]);
+    const V inverse = 1.0 / j;
     V q[3];
     for (int a = 0; a < 3; a++)
-      q[a] = c[a] / j;
+      q[a] = c[a] * inverse;
     for (int l = 0; l < points; l++) {
       const long p = first + l;
       jac[p] = j[l];
