@@ -1029,6 +1029,164 @@ xyz_normals_narrow(const CeCurrent &ce,
   xyz_normals_lanes<Lanes2, 2>(ce, count, n, nu, nv, xyz, normals, jac);
 }
 
+// The map of an 8- or 6-node element as polynomials in (u, v): the position's coefficients of
+// the monomials 1, u, v, u^2, u v, v^2, u^2 v, u v^2 (the last two zero on the 6-node
+// element), and those of its two tangents, 1, u, v, u^2, u v, v^2 each. Written from the
+// shape functions expanded in the monomials, so that a point's position and tangents take a
+// few products each in place of a sum over the nodes of each of the three.
+struct PolynomialMap {
+  bool valid;
+  int type, nodes;
+  double xyz[CE_MAX_NODES][3]; // the nodes the coefficients belong to
+  double x[8][3], xu[6][3], xv[6][3];
+};
+
+// The thread's map of the last element asked for; it starts empty on every thread.
+thread_local PolynomialMap g_polynomial = {};
+
+// Monomial coefficients of the 8-node functions (corners at u, v = -1, 1, mid-sides after).
+constexpr double q8_monomials[8][8] = {
+    {-0.25, 0, 0, 0.25, 0.25, 0.25, -0.25, -0.25},
+    {-0.25, 0, 0, 0.25, -0.25, 0.25, -0.25, 0.25},
+    {-0.25, 0, 0, 0.25, 0.25, 0.25, 0.25, 0.25},
+    {-0.25, 0, 0, 0.25, -0.25, 0.25, 0.25, -0.25},
+    {0.5, 0, -0.5, -0.5, 0, 0, 0.5, 0},
+    {0.5, 0.5, 0, 0, 0, -0.5, 0, -0.5},
+    {0.5, 0, 0.5, -0.5, 0, 0, -0.5, 0},
+    {0.5, -0.5, 0, 0, 0, -0.5, 0, 0.5},
+};
+// Those of the 6-node functions (w = 1 - u - v; corners u, v, w, then uv, vw, wu).
+constexpr double t6_monomials[6][8] = {
+    {0, -1, 0, 2, 0, 0, 0, 0}, {0, 0, -1, 0, 0, 2, 0, 0},  {1, -3, -3, 2, 4, 2, 0, 0},
+    {0, 0, 0, 0, 4, 0, 0, 0},  {0, 0, 4, 0, -4, -4, 0, 0}, {0, 4, 0, -4, -4, 0, 0, 0},
+};
+
+// The polynomial map of the current element, or null for the types without one (their maps
+// are sums over the nodes' shape values).
+const PolynomialMap *
+polynomial_map(const CeCurrent &ce)
+{
+  const double(*m)[8] = ce.type == 4 && ce.nodes == 8   ? q8_monomials
+                        : ce.type == 3 && ce.nodes == 6 ? t6_monomials
+                                                        : nullptr;
+  if (!m)
+    return nullptr;
+  PolynomialMap &p = g_polynomial;
+  const size_t bytes = sizeof(double) * 3 * size_t(ce.nodes);
+  if (p.valid && p.type == ce.type && p.nodes == ce.nodes && std::memcmp(p.xyz, ce.xyz, bytes) == 0)
+    return &p;
+  p.valid = true;
+  p.type = ce.type;
+  p.nodes = ce.nodes;
+  std::memcpy(p.xyz, ce.xyz, bytes);
+  for (int a = 0; a < 3; a++) {
+    double c[8] = {};
+    for (int k = 0; k < ce.nodes; k++)
+      for (int i = 0; i < 8; i++)
+        c[i] += m[k][i] * ce.xyz[k][a];
+    for (int i = 0; i < 8; i++)
+      p.x[i][a] = c[i];
+    // d/du of c1 u + c3 u^2 + c4 uv + c6 u^2 v + c7 u v^2, and d/dv of c2 v + c4 uv + c5 v^2 +
+    // c6 u^2 v + c7 u v^2, in the monomials 1, u, v, u^2, uv, v^2.
+    const double du[6] = {c[1], 2.0 * c[3], c[4], 0.0, 2.0 * c[6], c[7]};
+    const double dv[6] = {c[2], c[4], 2.0 * c[5], c[6], 2.0 * c[7], 0.0};
+    for (int i = 0; i < 6; i++) {
+      p.xu[i][a] = du[i];
+      p.xv[i][a] = dv[i];
+    }
+  }
+  return &p;
+}
+
+// Points, normals and Jacobians of count points (point p's (u, v) at uv[p stride]) from the
+// polynomial map, L points at a time.
+template <typename V, int L>
+[[gnu::always_inline]] inline void
+polynomial_normals_lanes(const PolynomialMap &m,
+                         int count,
+                         const double *uv,
+                         int stride,
+                         double *xyz,
+                         double *normals,
+                         double *jac)
+{
+  for (int first = 0; first < count; first += L) {
+    const int points = count - first < L ? count - first : L;
+    V u, v;
+    for (int l = 0; l < L; l++) {
+      const long p = first + (l < points ? l : points - 1);
+      u[l] = uv[p * stride];
+      v[l] = uv[p * stride + 1];
+    }
+    const V uu = u * u, uvp = u * v, vv = v * v;
+    V x[3], xu[3], xv[3];
+    for (int a = 0; a < 3; a++) {
+      x[a] = m.x[0][a] + m.x[1][a] * u + m.x[2][a] * v + m.x[3][a] * uu + m.x[4][a] * uvp +
+             m.x[5][a] * vv + m.x[6][a] * (uu * v) + m.x[7][a] * (u * vv);
+      xu[a] = m.xu[0][a] + m.xu[1][a] * u + m.xu[2][a] * v + m.xu[3][a] * uu + m.xu[4][a] * uvp +
+              m.xu[5][a] * vv;
+      xv[a] = m.xv[0][a] + m.xv[1][a] * u + m.xv[2][a] * v + m.xv[3][a] * uu + m.xv[4][a] * uvp +
+              m.xv[5][a] * vv;
+    }
+    V c[3];
+    c[0] = xu[1] * xv[2] - xu[2] * xv[1];
+    c[1] = xu[2] * xv[0] - xu[0] * xv[2];
+    c[2] = xu[0] * xv[1] - xu[1] * xv[0];
+    const V d = c[0] * c[0] + c[1] * c[1] + c[2] * c[2];
+    V j;
+    for (int l = 0; l < L; l++)
+      j[l] = std::sqrt(d[l]);
+    const V inverse = 1.0 / j;
+    V q[3];
+    for (int a = 0; a < 3; a++)
+      q[a] = c[a] * inverse;
+    for (int l = 0; l < points; l++) {
+      const long p = first + l;
+      jac[p] = j[l];
+      for (int a = 0; a < 3; a++) {
+        xyz[3 * p + a] = x[a][l];
+        normals[3 * p + a] = j[l] > 0.0 ? q[a][l] : c[a][l];
+      }
+    }
+  }
+}
+
+__attribute__((target("avx512f,fma"))) void
+polynomial_normals_wide(const PolynomialMap &m,
+                        int count,
+                        const double *uv,
+                        int stride,
+                        double *xyz,
+                        double *normals,
+                        double *jac)
+{
+  polynomial_normals_lanes<Lanes8, 8>(m, count, uv, stride, xyz, normals, jac);
+}
+
+__attribute__((target("avx2,fma"))) void
+polynomial_normals_mid(const PolynomialMap &m,
+                       int count,
+                       const double *uv,
+                       int stride,
+                       double *xyz,
+                       double *normals,
+                       double *jac)
+{
+  polynomial_normals_lanes<Lanes4, 4>(m, count, uv, stride, xyz, normals, jac);
+}
+
+void
+polynomial_normals_narrow(const PolynomialMap &m,
+                          int count,
+                          const double *uv,
+                          int stride,
+                          double *xyz,
+                          double *normals,
+                          double *jac)
+{
+  polynomial_normals_lanes<Lanes2, 2>(m, count, uv, stride, xyz, normals, jac);
+}
+
 } // namespace
 
 void
@@ -1044,6 +1202,15 @@ vec_ce_uv_to_xyz_ni(const int *count,
   if (!vec_eval_element(&ce.type, count, uv, stride, &max_nodes, n))
     return;
   const int width = ce_register_width();
+  if (const PolynomialMap *m = polynomial_map(ce)) {
+    if (width == 8)
+      polynomial_normals_wide(*m, *count, uv, *stride, xyz, normals, jac);
+    else if (width == 4)
+      polynomial_normals_mid(*m, *count, uv, *stride, xyz, normals, jac);
+    else
+      polynomial_normals_narrow(*m, *count, uv, *stride, xyz, normals, jac);
+    return;
+  }
   for (int first = 0; first < *count; first += VEC_CHUNK) {
     const int m = *count - first < VEC_CHUNK ? *count - first : VEC_CHUNK;
     const double *chunk_uv = uv + static_cast<long>(first) * *stride;

@@ -1007,6 +1007,84 @@ ce_dijk_sijk_point(const double x[3], const double y[3], const double n[3], doub
   EvalDS{}(g, domain_constants(), d, s);
 }
 
+namespace {
+
+// D and S of count points, L at a time, one a lane.
+template <typename Lanes, int L>
+[[gnu::always_inline]] inline void
+dijk_sijk_lanes(const double x[3],
+                int count,
+                const double *y,
+                const double *n,
+                int ld,
+                double *d,
+                double *s,
+                const Constants &c)
+{
+  for (int first = 0; first < count; first += L) {
+    Lanes yl[3] = {}, nl[3] = {};
+    for (int l = 0; l < L; l++) {
+      const int p = first + l < count ? first + l : count - 1;
+      for (int a = 0; a < 3; a++) {
+        yl[a][l] = y[3 * p + a];
+        nl[a][l] = n[3 * p + a];
+      }
+    }
+    PtOf<Lanes> g;
+    point_geometry(x, yl, nl, g);
+    Lanes kd[27], ks[27];
+    EvalDS{}(g, c, kd, ks);
+    const int last = first + L < count ? L : count - first;
+    for (int i = 0; i < 27; i++)
+      for (int l = 0; l < last; l++) {
+        d[size_t(i) * size_t(ld) + size_t(first + l)] = kd[i][l];
+        s[size_t(i) * size_t(ld) + size_t(first + l)] = ks[i][l];
+      }
+  }
+}
+
+__attribute__((target("avx2,fma"))) void
+dijk_sijk_mid(const double x[3],
+              int count,
+              const double *y,
+              const double *n,
+              int ld,
+              double *d,
+              double *s,
+              const Constants &c)
+{
+  dijk_sijk_lanes<Lanes4, 4>(x, count, y, n, ld, d, s, c);
+}
+
+void
+dijk_sijk_narrow(const double x[3],
+                 int count,
+                 const double *y,
+                 const double *n,
+                 int ld,
+                 double *d,
+                 double *s,
+                 const Constants &c)
+{
+  dijk_sijk_lanes<Lanes2, 2>(x, count, y, n, ld, d, s, c);
+}
+
+} // namespace
+
+void
+ce_dijk_sijk_points(
+    const double x[3], int count, const double *y, const double *n, int ld, double *d, double *s)
+{
+  if (count <= 0)
+    return;
+  const Constants c = domain_constants();
+  // Registers of eight take the loops of four as well.
+  if (ce_register_width() >= 4)
+    dijk_sijk_mid(x, count, y, n, ld, d, s, c);
+  else
+    dijk_sijk_narrow(x, count, y, n, ld, d, s, c);
+}
+
 void
 ce_far_sijk(const double x[3], double *d, double *s)
 {

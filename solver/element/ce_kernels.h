@@ -174,6 +174,11 @@ void accumulate_hls(const double x[3],
 /// own.
 void
 ce_dijk_sijk_point(const double x[3], const double y[3], const double n[3], double *d, double *s);
+/// D and S of count points at once (point p at y[3 p] with unit normal n[3 p]), component by
+/// component: value i of point p at d[i ld + p] and s[i ld + p] (ld >= count). They agree with
+/// ce_dijk_sijk_point to rounding.
+void ce_dijk_sijk_points(
+    const double x[3], int count, const double *y, const double *n, int ld, double *d, double *s);
 
 // Far-field integrals over the current element's far-field point set (element/ce_geometry.h):
 // both outputs (node count times the values per node) are cleared first; an output the

@@ -274,6 +274,198 @@ linear_fields_clear(bool less_fan)
     g_fields.d[i] = g_fields.s[i] = 0.0;
 }
 
+// Points of one block of linear_fields_integrand: their kernels, operators and linear field
+// values are laid out component by component, so that the sums over the points take a
+// register of points at a time.
+constexpr int FIELD_BLOCK = 64;
+
+typedef double FieldLanes2 __attribute__((vector_size(16), may_alias));
+typedef double FieldLanes4 __attribute__((vector_size(32), may_alias));
+
+// The sums of the points of one call (see linear_fields_integrand), each as L partial sums.
+template <typename V> struct FieldSums {
+  V d_z[27], d_x[27], d_y[27]; // w kd[ij, c] Z[c, c2] (X, Y) at ij + 9 c2
+  V s_r[81];                   // w ks[ij, c] r_j at ij + 9 (c + 3 j)
+  V s_diag[27 * CE_MAX_NODES]; // per node: w ks[ij, c2] L_k[c2]
+};
+
+// Sum over p < padded of a[p] b[p] into acc, L points a time.
+template <typename V, int L>
+[[gnu::always_inline]] inline V
+products(V acc, const double *a, const double *b, int padded)
+{
+  for (int p = 0; p < padded; p += L)
+    acc += *reinterpret_cast<const V *>(a + p) * *reinterpret_cast<const V *>(b + p);
+  return acc;
+}
+
+template <typename V, int L>
+[[gnu::always_inline]] inline void
+linear_fields_lanes(const LinearFields &f,
+                    int count,
+                    int ld,
+                    const double *xyz,
+                    const double *normals,
+                    const double *weights,
+                    const double *second,
+                    const double *first,
+                    double d_z[27],
+                    double d_x[27],
+                    double d_y[27],
+                    double s_r[81],
+                    double *s_diag)
+{
+  static_assert(FIELD_BLOCK % L == 0);
+  const int node_count = f.nodes;
+  const double origin[3] = {0.0, 0.0, 0.0};
+  // X, Y, Z from the conversion of two unit nodes.
+  constexpr int unit_ld = 2;
+  const double unit_table[3 * unit_ld] = {1.0, 0.0, 1.0, 0.0, 0.0, 1.0};
+  const double diag = f.less_fan ? 1.0 : 0.0;
+  FieldSums<V> sum = {};
+  alignas(64) double kd[27][FIELD_BLOCK], ks[27][FIELD_BLOCK];
+  alignas(64) double ops[27][FIELD_BLOCK]; // X at 0, Y at 9, Z at 18 (c + 3 c2 each)
+  alignas(64) double r[3][FIELD_BLOCK];
+  alignas(64) double lk[3 * CE_MAX_NODES][FIELD_BLOCK]; // L_k[c2] at 3 k + c2
+  double local_y[3 * FIELD_BLOCK], local_n[3 * FIELD_BLOCK];
+  for (int begin = 0; begin < count; begin += FIELD_BLOCK) {
+    const int m = count - begin < FIELD_BLOCK ? count - begin : FIELD_BLOCK;
+    const int padded = (m + L - 1) / L * L;
+    for (int i = 0; i < m; i++) {
+      const int p = begin + i;
+      double q[3];
+      for (int a = 0; a < 3; a++)
+        q[a] = xyz[3 * p + a] - f.origin[a];
+      for (int a = 0; a < 3; a++) {
+        const double *e = f.frame + 3 * a;
+        local_y[3 * i + a] = e[0] * q[0] + e[1] * q[1] + e[2] * q[2];
+        local_n[3 * i + a] =
+            e[0] * normals[3 * p] + e[1] * normals[3 * p + 1] + e[2] * normals[3 * p + 2];
+        r[a][i] = local_y[3 * i + a];
+      }
+    }
+    ce_dijk_sijk_points(origin, m, local_y, local_n, FIELD_BLOCK, kd[0], ks[0]);
+    const unsigned long long start = ce_phase_clock();
+    for (int i = 0; i < m; i++) {
+      double aw[18], at[18];
+      cd_pbc_traction_conversion(local_n + 3 * i, unit_table, unit_ld, 2, aw, at);
+      for (int o = 0; o < 9; o++) {
+        ops[o][i] = aw[o];
+        ops[9 + o][i] = aw[9 + o];
+        ops[18 + o][i] = at[o];
+      }
+      // With the fan's correction the node's traction loses n0_k on the diagonal.
+      for (int c = 0; c < 3; c++)
+        ops[18 + 4 * c][i] -= diag;
+    }
+    ce_phase_add(CE_PHASE_TRACTION_CONVERSION, ce_phase_clock() - start);
+    for (int i = 0; i < m; i++) {
+      const double w = weights[begin + i];
+      for (int o = 0; o < 27; o++) {
+        kd[o][i] *= w;
+        ks[o][i] *= w;
+      }
+    }
+    // The diagonal of the displacement per unit w_k: n0_k + (B_k r)_cc, or with the fan's
+    // correction (B_k r)_cc less the Taylor term of the shape value.
+    for (int k = 0; k < node_count; k++)
+      for (int c2 = 0; c2 < 3; c2++) {
+        const double *b = f.b[k] + c2 + 9 * c2;
+        for (int i = 0; i < m; i++) {
+          const long at = k + long(begin + i) * ld;
+          double l = f.less_fan ? -(first[at] - second[at]) : f.n0[k];
+          for (int j = 0; j < 3; j++)
+            l += b[3 * j] * r[j][i];
+          lk[3 * k + c2][i] = l;
+        }
+      }
+    // The lanes past the block's points add nothing.
+    for (int i = m; i < padded; i++) {
+      for (int o = 0; o < 27; o++)
+        kd[o][i] = ks[o][i] = ops[o][i] = 0.0;
+      for (int a = 0; a < 3; a++)
+        r[a][i] = 0.0;
+      for (int o = 0; o < 3 * node_count; o++)
+        lk[o][i] = 0.0;
+    }
+    for (int c2 = 0; c2 < 3; c2++)
+      for (int ij = 0; ij < 9; ij++) {
+        const int o = ij + 9 * c2;
+        for (int c = 0; c < 3; c++) {
+          const double *k = kd[ij + 9 * c];
+          sum.d_z[o] = products<V, L>(sum.d_z[o], k, ops[18 + c + 3 * c2], padded);
+          sum.d_x[o] = products<V, L>(sum.d_x[o], k, ops[c + 3 * c2], padded);
+          sum.d_y[o] = products<V, L>(sum.d_y[o], k, ops[9 + c + 3 * c2], padded);
+        }
+      }
+    for (int j = 0; j < 3; j++)
+      for (int c = 0; c < 3; c++)
+        for (int ij = 0; ij < 9; ij++) {
+          const int o = ij + 9 * (c + 3 * j);
+          sum.s_r[o] = products<V, L>(sum.s_r[o], ks[ij + 9 * c], r[j], padded);
+        }
+    for (int k = 0; k < node_count; k++)
+      for (int c2 = 0; c2 < 3; c2++)
+        for (int ij = 0; ij < 9; ij++) {
+          const int o = 27 * k + ij + 9 * c2;
+          sum.s_diag[o] = products<V, L>(sum.s_diag[o], ks[ij + 9 * c2], lk[3 * k + c2], padded);
+        }
+  }
+  auto total = [](const V &v) {
+    double t = 0.0;
+    for (int l = 0; l < L; l++)
+      t += v[l];
+    return t;
+  };
+  for (int o = 0; o < 27; o++) {
+    d_z[o] = total(sum.d_z[o]);
+    d_x[o] = total(sum.d_x[o]);
+    d_y[o] = total(sum.d_y[o]);
+  }
+  for (int o = 0; o < 81; o++)
+    s_r[o] = total(sum.s_r[o]);
+  for (int o = 0; o < 27 * node_count; o++)
+    s_diag[o] = total(sum.s_diag[o]);
+}
+
+__attribute__((target("avx2,fma"))) void
+linear_fields_mid(const LinearFields &f,
+                  int count,
+                  int ld,
+                  const double *xyz,
+                  const double *normals,
+                  const double *weights,
+                  const double *second,
+                  const double *first,
+                  double d_z[27],
+                  double d_x[27],
+                  double d_y[27],
+                  double s_r[81],
+                  double *s_diag)
+{
+  linear_fields_lanes<FieldLanes4, 4>(f, count, ld, xyz, normals, weights, second, first, d_z, d_x,
+                                      d_y, s_r, s_diag);
+}
+
+void
+linear_fields_narrow(const LinearFields &f,
+                     int count,
+                     int ld,
+                     const double *xyz,
+                     const double *normals,
+                     const double *weights,
+                     const double *second,
+                     const double *first,
+                     double d_z[27],
+                     double d_x[27],
+                     double d_y[27],
+                     double s_r[81],
+                     double *s_diag)
+{
+  linear_fields_lanes<FieldLanes2, 2>(f, count, ld, xyz, normals, weights, second, first, d_z, d_x,
+                                      d_y, s_r, s_diag);
+}
+
 void
 linear_fields_integrand(const double x[3],
                         const int *count,
@@ -292,73 +484,22 @@ linear_fields_integrand(const double x[3],
   (void)out1;
   (void)out2;
   LinearFields &f = g_fields;
-  const double origin[3] = {0.0, 0.0, 0.0};
   // The node's operators are linear in its table values: A_k = q_k X + s_k Y and T_k = n0_k Z
   // with X, Y, Z of the normal alone, and the field's displacements are linear in r. So the
   // sums over the points are taken once for all nodes, of the kernels times X, Y, Z and r,
   // and combined with each node's values at the end; only the diagonal of the displacement
   // per unit w_k, which the fan's Taylor term corrects point by point, is summed per node.
   const int node_count = f.nodes;
-  // X, Y, Z from the conversion of two unit nodes.
-  constexpr int unit_ld = 2;
-  const double unit_table[3 * unit_ld] = {1.0, 0.0, 1.0, 0.0, 0.0, 1.0};
-  double d_z[27] = {}, d_x[27] = {}, d_y[27] = {}; // sum w kd[ij, c] Z[c, c2] etc. at ij + 9 c2
-  double s_r[81] = {};                             // sum w ks[ij, c] r_j at ij + 9 (c + 3 j)
-  double s_diag[27 * CE_MAX_NODES] = {};           // per node: sum w ks[ij, c2] L_k[c2]
-  const double diag = f.less_fan ? 1.0 : 0.0;
-  for (int p = 0; p < *count; p++) {
-    double r[3], n[3], q[3];
-    v3_sub(xyz + 3 * p, f.origin, q);
-    for (int a = 0; a < 3; a++) {
-      v3_dot(f.frame + 3 * a, q, &r[a]);
-      v3_dot(f.frame + 3 * a, normals + 3 * p, &n[a]);
-    }
-    double kd[27], ks[27];
-    ce_dijk_sijk_point(origin, r, n, kd, ks);
-    double aw[18], at[18];
-    const unsigned long long start = ce_phase_clock();
-    cd_pbc_traction_conversion(n, unit_table, unit_ld, 2, aw, at);
-    ce_phase_add(CE_PHASE_TRACTION_CONVERSION, ce_phase_clock() - start);
-    const double *x_op = aw, *y_op = aw + 9;
-    double z_op[9];
-    for (int i = 0; i < 9; i++)
-      z_op[i] = at[i];
-    // With the fan's correction the node's traction loses n0_k on the diagonal.
-    for (int m = 0; m < 3; m++)
-      z_op[4 * m] -= diag;
-    const double w = weights[p];
-    double wkd[27], wks[27];
-    for (int i = 0; i < 27; i++) {
-      wkd[i] = w * kd[i];
-      wks[i] = w * ks[i];
-    }
-    for (int c2 = 0; c2 < 3; c2++)
-      for (int c = 0; c < 3; c++) {
-        const double zc = z_op[c + 3 * c2], xc = x_op[c + 3 * c2], yc = y_op[c + 3 * c2];
-        for (int ij = 0; ij < 9; ij++) {
-          d_z[ij + 9 * c2] += wkd[ij + 9 * c] * zc;
-          d_x[ij + 9 * c2] += wkd[ij + 9 * c] * xc;
-          d_y[ij + 9 * c2] += wkd[ij + 9 * c] * yc;
-        }
-      }
-    for (int j = 0; j < 3; j++)
-      for (int c = 0; c < 3; c++)
-        for (int ij = 0; ij < 9; ij++)
-          s_r[ij + 9 * (c + 3 * j)] += wks[ij + 9 * c] * r[j];
-    for (int k = 0; k < node_count; k++) {
-      // The diagonal of the displacement per unit w_k: n0_k + (B_k r)_cc, or with the fan's
-      // correction (B_k r)_cc less the Taylor term of the shape value.
-      const double offset = f.less_fan ? -(first[k + p * *ld] - second[k + p * *ld]) : f.n0[k];
-      double *sd = s_diag + 27 * k;
-      for (int c2 = 0; c2 < 3; c2++) {
-        double l = offset;
-        for (int j = 0; j < 3; j++)
-          l += f.b[k][c2 + 3 * j + 9 * c2] * r[j];
-        for (int ij = 0; ij < 9; ij++)
-          sd[ij + 9 * c2] += wks[ij + 9 * c2] * l;
-      }
-    }
-  }
+  double d_z[27], d_x[27], d_y[27], s_r[81], s_diag[27 * CE_MAX_NODES];
+  if (*count <= 0)
+    return;
+  // Registers of eight take the loops of four as well.
+  if (ce_register_width() >= 4)
+    linear_fields_mid(f, *count, *ld, xyz, normals, weights, second, first, d_z, d_x, d_y, s_r,
+                      s_diag);
+  else
+    linear_fields_narrow(f, *count, *ld, xyz, normals, weights, second, first, d_z, d_x, d_y, s_r,
+                         s_diag);
   for (int k = 0; k < node_count; k++) {
     const double n0 = f.n0[k], qk = f.table[table_ld + k], sk_value = f.table[2 * table_ld + k];
     double *dk = f.d + 27 * k, *sk = f.s + 27 * k;

@@ -887,6 +887,21 @@ cd_temp_iks(char kind, int position)
   return kind == 'S' ? g_own.temp_s[position] : g_own.temp_d[position];
 }
 
+namespace {
+
+// m(i, k) = sum over j of s(i, j, k) x(j) (as m3_sijkxj, in plain double arithmetic).
+inline void
+contract_middle(const double *s, const double x[3], double *m)
+{
+  for (int k = 0; k < 3; k++)
+    for (int i = 0; i < 3; i++) {
+      const double *c = s + i + 9 * k;
+      m[i + 3 * k] = c[0] * x[0] + c[3] * x[1] + c[6] * x[2];
+    }
+}
+
+} // namespace
+
 void
 cd_build_dense_tract(void)
 {
@@ -897,8 +912,8 @@ cd_build_dense_tract(void)
     double d[27 * CE_MAX_NODES], sk[27 * CE_MAX_NODES];
     ce_sijks(c->xyz[r][p], c->signed_normal[r][p], d, sk);
     for (int j = 0; j < m->node_counts[q]; j++) {
-      m3_sijkxj(sk + 27 * j, c->signed_normal[r][p], slot + 9 * j);
-      m3_sijkxj(d + 27 * j, c->signed_normal[r][p], slot + 9 * (CE_MAX_NODES + j));
+      contract_middle(sk + 27 * j, c->signed_normal[r][p], slot + 9 * j);
+      contract_middle(d + 27 * j, c->signed_normal[r][p], slot + 9 * (CE_MAX_NODES + j));
     }
   };
   auto insert = [&](Panel &panel, int q, int r, int p, double s, const double *slot) {

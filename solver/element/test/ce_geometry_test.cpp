@@ -392,7 +392,24 @@ TEST_F(CeGeometryTest, EdgesNodesPotentialAndVectorisedEvaluation)
   ce_uv_to_phi(at, &value);
   EXPECT_NEAR(value, 1 + 0.8 + 0.3, 1e-14);
 
-  // More points than one chunk: the same as one point at a time.
+  // More points than one chunk: the same as one point at a time, on every type, and on a
+  // warped Q8 (mid-side nodes off the plane of its twisted corners) far from the origin.
+  Points warped = parabolic_q8();
+  for (size_t k = 0; k < warped.size(); k++) {
+    warped[k][2] += k < 4 ? 0.3 * warped[k][0] * warped[k][1] : 0.2 * double(k % 3) - 0.1;
+    for (double &c : warped[k])
+      c += 1000.0;
+  }
+  const struct {
+    const char *name;
+    int type;
+    Points xyz;
+    double scale; // the size of the coordinates
+  } elements[] = {{"parabolic Q8", 4, parabolic_q8(), 1.0},
+                  {"parabolic T6", 3, parabolic_t6(), 1.0},
+                  {"Q4", 2, flat_element(2), 3.0},
+                  {"T3", 1, flat_element(1), 3.0},
+                  {"warped Q8 far out", 4, warped, 1000.0}};
   std::vector<double> pts;
   for (int i = 0; i < 50; i++)
     for (int j = 0; j < 50; j++) {
@@ -400,20 +417,26 @@ TEST_F(CeGeometryTest, EdgesNodesPotentialAndVectorisedEvaluation)
       pts.push_back(-1 + 2 * j / 49.0);
     }
   const int count = 2500, stride = 2;
-  std::vector<double> n(8 * count), x(3 * count), normals(3 * count), jac(count);
-  vec_ce_uv_to_xyz_ni(&count, pts.data(), &stride, n.data(), x.data(), normals.data(), jac.data());
-  for (int p = 0; p < count; p += 97) {
-    double xs[3], ns[3], js, ni[8], nu[8], nv[8];
-    ce_uv_to_xyz_ni(&pts[2 * p], xs, ns, &js, ni, nu, nv);
-    EXPECT_NEAR(jac[p], js, 1e-14);
-    for (int i = 0; i < 3; i++) {
-      EXPECT_NEAR(x[3 * p + i], xs[i], 1e-14);
-      EXPECT_NEAR(normals[3 * p + i], ns[i], 1e-14);
+  for (const auto &e : elements) {
+    ASSERT_EQ(make_element(e.type, e.xyz), 1) << e.name;
+    std::vector<double> n(8 * count), x(3 * count), normals(3 * count), jac(count);
+    vec_ce_uv_to_xyz_ni(&count, pts.data(), &stride, n.data(), x.data(), normals.data(),
+                        jac.data());
+    for (int p = 0; p < count; p += 97) {
+      double xs[3], ns[3], js, ni[8], nu[8], nv[8];
+      ce_uv_to_xyz_ni(&pts[2 * p], xs, ns, &js, ni, nu, nv);
+      EXPECT_NEAR(jac[p], js, 1e-14 * e.scale * std::fmax(1.0, js)) << e.name;
+      for (int i = 0; i < 3; i++) {
+        EXPECT_NEAR(x[3 * p + i], xs[i], 1e-14 * e.scale) << e.name;
+        EXPECT_NEAR(normals[3 * p + i], ns[i], 1e-14 * e.scale) << e.name;
+      }
+      for (int k = 0; k < ce_current()->nodes; k++)
+        EXPECT_DOUBLE_EQ(n[8 * p + k], ni[k]) << e.name;
     }
-    for (int k = 0; k < 8; k++)
-      EXPECT_DOUBLE_EQ(n[8 * p + k], ni[k]);
+    if (e.type == 4 && e.scale == 1.0) {
+      EXPECT_NEAR(jac[count - 1], std::sqrt(5.0), 1e-13);
+    }
   }
-  EXPECT_NEAR(jac[count - 1], std::sqrt(5.0), 1e-13);
 }
 
 // The unit normal at (u, v) moved the fraction eps of the way to the element's centroid.

@@ -174,6 +174,38 @@ TEST_F(CeKernels, StressKernelsAreTheStressesOfUAndP)
   }
 }
 
+TEST_F(CeKernels, StressKernelsOfManyPointsAtOnceAreThoseOfEachPoint)
+{
+  // Counts that fill no register, one, and several; the values laid out with room to spare.
+  const std::vector<Sample> samples = random_samples(11);
+  const Vec x = samples[0].x;
+  std::vector<double> y, n;
+  for (const Sample &s : samples)
+    for (int a = 0; a < 3; a++) {
+      y.push_back(x[a] + s.y[a] - s.x[a]);
+      n.push_back(s.n[a]);
+    }
+  for (int count : {1, 3, 4, 11}) {
+    const int ld = 13;
+    std::vector<double> d(27 * ld, -7.0), st(27 * ld, -7.0);
+    ce_dijk_sijk_points(x.data(), count, y.data(), n.data(), ld, d.data(), st.data());
+    for (int p = 0; p < ld; p++) {
+      double d1[27], s1[27];
+      if (p < count)
+        ce_dijk_sijk_point(x.data(), &y[3 * p], &n[3 * p], d1, s1);
+      for (int i = 0; i < 27; i++) {
+        if (p >= count) {
+          EXPECT_EQ(d[i * ld + p], -7.0); // past the points: untouched
+          EXPECT_EQ(st[i * ld + p], -7.0);
+          continue;
+        }
+        EXPECT_NEAR(d[i * ld + p], d1[i], 1e-14 * (1.0 + std::fabs(d1[i]))) << count << " " << p;
+        EXPECT_NEAR(st[i * ld + p], s1[i], 1e-14 * (1.0 + std::fabs(s1[i]))) << count << " " << p;
+      }
+    }
+  }
+}
+
 TEST_F(CeKernels, PotentialKernelsAndTheirGradients)
 {
   auto g_of = [](const Vec &x, const Vec &y) {
