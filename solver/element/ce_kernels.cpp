@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 // Kelvin's fundamental solution of the isotropic elastic solid and its traction, stress and
 // hypersingular derivatives as tabulated in Brebbia, Telles and Wrobel, "Boundary Element
@@ -430,6 +431,24 @@ template <> struct LanesOf<8> {
   using any = Lanes8Any;
 };
 
+// The coordinates of points first .. first + L - 1 of v (x, y, z a point; past count the last
+// point again) as three registers, one point a lane, gathered through memory: the compiler makes
+// of it the loads that lane-by-lane stores give, without taking each store for a read of an
+// unset register.
+template <int L, typename Lanes>
+[[gnu::always_inline]] inline void
+gather_lanes(const double *v, int first, int count, Lanes out[3])
+{
+  alignas(64) double t[3][L];
+  for (int l = 0; l < L; l++) {
+    const int p = first + l < count ? first + l : count - 1;
+    for (int a = 0; a < 3; a++)
+      t[a][l] = v[3 * p + a];
+  }
+  for (int a = 0; a < 3; a++)
+    std::memcpy(&out[a], t[a], sizeof(Lanes));
+}
+
 // The components whose sums a kernel of v values takes: all, or the lower triangle of each
 // 3 x 3 block where the kernel is symmetric.
 struct Components {
@@ -608,13 +627,8 @@ accumulate_lanes(const Eval &eval, const Constants &c, const Call &call)
       const int m = count - first < BLOCK_POINTS ? count - first : BLOCK_POINTS;
       for (int f = 0; f < m; f += L) {
         Lanes y[3], n[3];
-        for (int l = 0; l < L; l++) {
-          const int p = first + f + l < count ? first + f + l : count - 1;
-          for (int a = 0; a < 3; a++) {
-            y[a][l] = xyz[3 * p + a];
-            n[a][l] = normals[3 * p + a];
-          }
-        }
+        gather_lanes<L>(xyz, first + f, count, y);
+        gather_lanes<L>(normals, first + f, count, n);
         PtOf<Lanes> g;
         Lanes k1[n1], k2[n2];
         point_geometry(x, y, n, g);
@@ -641,13 +655,8 @@ accumulate_lanes(const Eval &eval, const Constants &c, const Call &call)
     // The kernels of L points at a time, one a lane; their sums still point after point.
     for (int first = 0; first < count; first += L) {
       Lanes y[3], n[3];
-      for (int l = 0; l < L; l++) {
-        const int p = first + l < count ? first + l : count - 1;
-        for (int a = 0; a < 3; a++) {
-          y[a][l] = xyz[3 * p + a];
-          n[a][l] = normals[3 * p + a];
-        }
-      }
+      gather_lanes<L>(xyz, first, count, y);
+      gather_lanes<L>(normals, first, count, n);
       PtOf<Lanes> g;
       Lanes k1[v1 ? v1 : 1], k2[v2 ? v2 : 1];
       point_geometry(x, y, n, g);
@@ -1022,14 +1031,9 @@ dijk_sijk_lanes(const double x[3],
                 const Constants &c)
 {
   for (int first = 0; first < count; first += L) {
-    Lanes yl[3] = {}, nl[3] = {};
-    for (int l = 0; l < L; l++) {
-      const int p = first + l < count ? first + l : count - 1;
-      for (int a = 0; a < 3; a++) {
-        yl[a][l] = y[3 * p + a];
-        nl[a][l] = n[3 * p + a];
-      }
-    }
+    Lanes yl[3], nl[3];
+    gather_lanes<L>(y, first, count, yl);
+    gather_lanes<L>(n, first, count, nl);
     PtOf<Lanes> g;
     point_geometry(x, yl, nl, g);
     Lanes kd[27], ks[27];
