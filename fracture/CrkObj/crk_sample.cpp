@@ -5,6 +5,7 @@
 #include "CrkObj/crk_sup.h"
 #include "CrkObj/crk_sup_int.h"
 #include "CrkObj/crk_utl.h"
+#include "Gbl/gbl_map.h"
 #include "Odcp/odc_object.h"
 
 #include <cmath>
@@ -13,34 +14,57 @@ using namespace crksup;
 
 namespace {
 
-// The guesses shared by the two samplers: pt + step e1 and pt - step e1 moved onto the crack
-// face, the chord circle, another crack face. 1 with *guess and *face.
+// A guess onto the crack face that lands on the point itself reads no opening: a guess ahead
+// of the front is put back onto the front, where the face ends.
 bool
-first_guess(OdcObject obj,
-            GeoPoint *pt,
-            float *tol,
-            float *step,
-            Face **face,
-            LocBasis *triad,
-            GeoPoint *guess)
+apart(const GeoPoint &pt, const GeoPoint &s, float tol)
 {
-  GeoPoint s = add(*pt, scale(triad->e1, *step));
-  if (PtOnCrkSurface(obj, pt, tol, step, face, &s)) {
-    *guess = s;
-    return true;
-  }
-  s = sub(*pt, scale(triad->e1, *step));
-  if (PtOnCrkSurface(obj, pt, tol, step, face, &s)) {
-    *guess = s;
-    return true;
-  }
-  if (IntsctCrkSurf(obj, pt, tol, step, face, triad, &s)) {
-    *guess = s;
-    return true;
-  }
-  if (PtOnAnyCrkSurface(obj, pt, tol, step, face, triad, &s)) {
-    *guess = s;
-    return true;
+  return dist(pt, s) > tol;
+}
+
+// guess moved onto *face, kept only where it lands away from pt; *step follows it.
+bool
+onto_face(OdcObject obj,
+          GeoPoint *pt,
+          float *tol,
+          float *step,
+          Face **face,
+          GeoPoint guess,
+          GeoPoint *out)
+{
+  float s = *step;
+  if (!PtOnCrkSurface(obj, pt, tol, &s, face, &guess) || !apart(*pt, guess, *tol))
+    return false;
+  *step = s;
+  *out = guess;
+  return true;
+}
+
+// The guesses on the crack faces through pt other than *face: a point on the edge between two
+// crack faces belongs to both, and the mapping onto one of them can fail right on that edge.
+bool
+onto_neighbour(OdcObject obj,
+               GeoPoint *pt,
+               float *tol,
+               float *step,
+               Face **face,
+               const GeoPoint (&guesses)[2],
+               GeoPoint *out)
+{
+  Face *list[20];
+  int len = 20;
+  GeoPoint q = *pt;
+  if (!gbl_clstpt_allgeofaces(tol, &q, list, &len))
+    return false;
+  for (int i = 0; i < len; i++) {
+    Face *f = list[i];
+    if (f == *face || !crack_face(f, obj))
+      continue;
+    for (const GeoPoint &g : guesses)
+      if (onto_face(obj, pt, tol, step, &f, g, out)) {
+        *face = f;
+        return true;
+      }
   }
   return false;
 }
@@ -69,6 +93,38 @@ face_at(OdcObject obj, GeoPoint *pt, Edge *edge, float *tol)
 
 } // namespace
 
+// The guesses shared by the two samplers: pt + step e1 and pt - step e1 moved onto the crack
+// face, then onto the crack faces beside it at pt, the chord circle, another crack face. None
+// that lands on pt itself. 1 with *guess and *face.
+bool
+crksup::sample_guess(OdcObject obj,
+                     GeoPoint *pt,
+                     float *tol,
+                     float *step,
+                     Face **face,
+                     LocBasis *triad,
+                     GeoPoint *guess)
+{
+  const GeoPoint guesses[2] = {add(*pt, scale(triad->e1, *step)),
+                               sub(*pt, scale(triad->e1, *step))};
+  for (const GeoPoint &g : guesses)
+    if (onto_face(obj, pt, tol, step, face, g, guess))
+      return true;
+  if (onto_neighbour(obj, pt, tol, step, face, guesses, guess))
+    return true;
+  GeoPoint s;
+  if (IntsctCrkSurf(obj, pt, tol, step, face, triad, &s) && apart(*pt, s, *tol)) {
+    *guess = s;
+    return true;
+  }
+  s = guesses[1];
+  if (PtOnAnyCrkSurface(obj, pt, tol, step, face, triad, &s) && apart(*pt, s, *tol)) {
+    *guess = s;
+    return true;
+  }
+  return false;
+}
+
 int
 TakeStepOnFace(OdcObject obj,
                GeoPoint *pt,
@@ -85,7 +141,7 @@ TakeStepOnFace(OdcObject obj,
   if (!face)
     return 0;
   GeoPoint s;
-  if (!first_guess(obj, pt, tol, step_size, &face, triad, &s))
+  if (!sample_guess(obj, pt, tol, step_size, &face, triad, &s))
     return 0;
   const int reversed = orient(*pt, s, triad);
   if (Crk_GetPointCds(face, &s, triad, pt_displ)) {
@@ -116,7 +172,7 @@ IntersectMeshEdges(OdcObject obj,
   }
   GeoPoint s;
   int reversed = 0;
-  if (first_guess(obj, pt, tol, step_size, &face, triad, &s)) {
+  if (sample_guess(obj, pt, tol, step_size, &face, triad, &s)) {
     // The ray runs in the plane normal to the front. A crack face that only approximates a
     // curved front (a cubic patch over a finely fitted front edge falls short of it in places)
     // moves the guess along the front as well when the guess is put onto it; a ray through

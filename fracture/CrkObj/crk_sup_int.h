@@ -15,6 +15,8 @@
 #include <cmath>
 #include <vector>
 
+struct LocBasis;
+
 namespace crksup {
 
 /// The geometry-level model, made current; null on an empty database.
@@ -124,6 +126,17 @@ bool main_or_symm(DSentity s);
 /// Main or symmetry face of the crack.
 bool crack_face(Face *f, OdcObject crk);
 Fgeomdesc_attr *surf_desc(Face *f);
+/// The first point behind the front point pt that the crack-opening samplers read at: pt +- step
+/// e1 moved onto *face, else onto the other crack faces through pt, else the chord circle of
+/// radius step in the e1-e2 plane, else pt - step e1 beside any crack face. A point that lands
+/// within *tol of pt is no guess. True with *guess, *face and *step set.
+bool sample_guess(OdcObject obj,
+                  GeoPoint *pt,
+                  float *tol,
+                  float *step,
+                  Face **face,
+                  LocBasis *triad,
+                  GeoPoint *guess);
 
 template <class T>
 std::vector<T>

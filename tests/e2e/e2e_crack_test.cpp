@@ -855,6 +855,10 @@ irwin(double a, double c, double phi)
 // within 1 % by one opening read at r = 0.0667: the share alone is 1.7 %. On the 1:3 ellipse the
 // front's last segments at the ends of the major axis are kept as long as front_size (graded
 // further, half of it, K_I there was 9.8 % below and 4.2 % above Irwin's).
+// The front node at (-c, 0), where the edge between the two crack faces of the ellipse meets
+// the front, once got no opening reading (its step onto the face came back onto the node) and
+// took K from its neighbours: 1.40 % above Irwin's against 1.37 % below at (c, 0); read from the
+// face beside that edge it is 0.55 % below (mean error of the 1:3 ellipse 1.26 % then, 1.22 %).
 struct FamilyCase {
   const char *name;
   double a;

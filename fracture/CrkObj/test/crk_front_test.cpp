@@ -518,6 +518,49 @@ TEST_F(CrkFront, PointsOnNeighbouringCrackFaces)
   EXPECT_EQ(IntsctCrkSurf(crk, &high, &tol, &r, &face, &basis, &hit), 0);
 }
 
+TEST_F(CrkFront, SampleGuessOnTheFaceBesideTheFront)
+{
+  // Crack faces A (x 0..1) and B (x 1..2) at z = 0 with their fronts along y = 0; the front
+  // point (1, 0, 0) is the end of the edge they share. A guess on that edge is not taken by A,
+  // and the guess ahead of the front is put back onto the point itself: no opening can be read
+  // there, and the guess comes from B. A guess over B alone comes from B, the frame pointing
+  // into the crack or ahead of the front.
+  RedFixture fx = two_squares();
+  ASSERT_EQ(fx.f.size(), 2u);
+  Face *a = fx.f[0], *b = fx.f[1];
+  const OdcObject crk = new_crack();
+  for (Face *f : {a, b}) {
+    red_q_plane_face(f);
+    sas_SetCrkGeoFace(f, crk);
+    sas_SetDCface(f, fSurf);
+    sas_SetDSface(f, sMain);
+  }
+  struct Case {
+    const char *what;
+    GeoPoint e1;
+    Face *want;
+    GeoPoint at;
+  };
+  const float s = 0.1f, c = 0.2f / std::sqrt(1.04f), n = 1 / std::sqrt(1.04f);
+  const Case cases[] = {
+      {"into the crack along the shared edge", {0, 1, 0}, b, {1, s, 0}},
+      {"ahead of the front along the shared edge", {0, -1, 0}, b, {1, s, 0}},
+      {"into the crack over the neighbouring face", {c, n, 0}, b, {1 + s * c, s * n, 0}},
+      {"ahead of the front under the neighbouring face", {-c, -n, 0}, b, {1 + s * c, s * n, 0}},
+  };
+  for (const Case &k : cases) {
+    LocBasis t{k.e1, {0, 0, 1}, cross(k.e1, GeoPoint{0, 0, 1})};
+    GeoPoint pt{1, 0, 0}, guess{9, 9, 9};
+    float tol = 0.01f, step = s;
+    Face *face = a;
+    const bool got = crksup::sample_guess(crk, &pt, &tol, &step, &face, &t, &guess);
+    ASSERT_TRUE(got) << k.what;
+    EXPECT_EQ(face, k.want) << k.what;
+    EXPECT_LT(dist(guess, k.at), 1e-5f) << k.what;
+    EXPECT_NEAR(step, dist(guess, pt), 1e-5f) << k.what;
+  }
+}
+
 TEST_F(CrkFront, EdgesAndFacesAroundTips)
 {
   // A crack face A over x 0..1 whose edge x = 1 is its front, beside a face B of the solid.
