@@ -567,8 +567,14 @@ std::string
 without_handles(std::string file, int ascii, OdcObject first, OdcObject second)
 {
   const auto entries = [ascii](long h1, long h2) {
-    if (ascii)
-      return "\n" + std::to_string(h1) + "\n1\n" + std::to_string(h2) + "\n4\n";
+    if (ascii) {
+      std::string text = "\n";
+      text += std::to_string(h1);
+      text += "\n1\n";
+      text += std::to_string(h2);
+      text += "\n4\n";
+      return text;
+    }
     return Bin().i(static_cast<int>(h1)).i(1).i(static_cast<int>(h2)).i(4).s;
   };
   const std::string from = entries(static_cast<long>(first), static_cast<long>(second));
