@@ -467,22 +467,33 @@ element_folds(const CeKindTable &t, const double (*xyz)[3])
 
 } // namespace
 
+// The kind table of element e when the element is in use, the table has the element's node
+// count and every node of it is valid; null otherwise.
+static const CeKindTable *
+table_of_whole_element(int e)
+{
+  const int n = mesh.node_counts[e];
+  if (!element_in_use(e))
+    return nullptr;
+  int kind, variant, count;
+  et_unpack(mesh.type_code[e], &kind, &variant, &count);
+  const CeKindTable *t = ce_kind_table(kind);
+  if (!t || t->nodes != n)
+    return nullptr;
+  for (int k = 0; k < n; k++)
+    if (!valid_node(mesh.nodes[e][k]))
+      return nullptr;
+  return t;
+}
+
 void
 cd_check_folded_elements(void)
 {
   for (int e = 1; e <= mesh.element_count; e++) {
-    const int n = mesh.node_counts[e];
-    if (!element_in_use(e) || n < 4)
+    if (mesh.node_counts[e] < 4)
       continue;
-    int kind, variant, count;
-    et_unpack(mesh.type_code[e], &kind, &variant, &count);
-    const CeKindTable *t = ce_kind_table(kind);
-    if (!t || t->nodes != n)
-      continue;
-    bool valid = true;
-    for (int k = 0; k < n; k++)
-      valid = valid && valid_node(mesh.nodes[e][k]);
-    if (!valid)
+    const CeKindTable *t = table_of_whole_element(e);
+    if (!t)
       continue;
     double xyz[CE_MAX_NODES][3];
     element_as_solved(e, *t, xyz);
@@ -608,17 +619,10 @@ cd_check_front_bows(void)
   double worst = 0.0;
   for (int e = 1; e <= mesh.element_count; e++) {
     const int n = mesh.node_counts[e];
-    if (!element_in_use(e) || (n != 6 && n != 8) || mesh.element_mate[e] == 0)
+    if ((n != 6 && n != 8) || mesh.element_mate[e] == 0)
       continue;
-    int kind, variant, nodes;
-    et_unpack(mesh.type_code[e], &kind, &variant, &nodes);
-    const CeKindTable *t = ce_kind_table(kind);
-    if (!t || t->nodes != n)
-      continue;
-    bool valid = true;
-    for (int k = 0; k < n; k++)
-      valid = valid && valid_node(mesh.nodes[e][k]);
-    if (!valid)
+    const CeKindTable *t = table_of_whole_element(e);
+    if (!t)
       continue;
     const double bow = front_side_bow(e, *t);
     if (!(bow > FRONT_SIDE_BOW))
