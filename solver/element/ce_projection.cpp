@@ -442,6 +442,35 @@ not_a_minimum(const double x[3], const double xs[3], const double tan[6], const 
   return f11 < 0.0 || f22 < 0.0 || f11 * f22 - f12 * f12 < 0.0;
 }
 
+// The settled point lies on a side of the parameter domain while the distance still falls along
+// that side (the side's tangent far from square to the distance vector): the clamp has taken a
+// Newton step that points out across the side, a stall and not the nearest point. On the
+// straight front side of a quarter-point triangle the map's squeeze leaves the distance
+// stationary across the side, and the step can point straight out at a side point beside the
+// nearest one.
+bool
+stalled_on_side(const double x[3], const double xs[3], const double uv[2], const double tan[6])
+{
+  constexpr double on = 1e-12;
+  const double u = uv[0], v = uv[1];
+  const bool quad = ce_current()->type == 2 || ce_current()->type == 4;
+  // The parametric direction along the one side the point lies on.
+  const bool side_u = quad ? std::fabs(u) >= 1.0 - on : u <= on;
+  const bool side_v = quad ? std::fabs(v) >= 1.0 - on : v <= on;
+  const bool side_w = !quad && u + v >= 1.0 - on;
+  // At a corner the nearest point can stay with the distance falling along both sides.
+  if (side_u + side_v + side_w != 1)
+    return false;
+  const double along[2] = {side_u ? 0.0 : 1.0, side_v ? 0.0 : (side_w ? -1.0 : 1.0)};
+  double r[3], t[3];
+  for (int a = 0; a < 3; a++) {
+    r[a] = xs[a] - x[a];
+    t[a] = tan[a] * along[0] + tan[3 + a] * along[1];
+  }
+  const double rr = std::sqrt(dot(r, r)), tt = std::sqrt(dot(t, t));
+  return rr > 0.0 && tt > 0.0 && std::fabs(dot(r, t)) > 1e-3 * rr * tt;
+}
+
 } // namespace
 
 void
@@ -542,11 +571,13 @@ ce_project0(const double x[3], double point[3], double uv[2], double *distance, 
   }
 
   if (!far && step_sum <= 1e-6 && !cd_zero_distance(dist(x, xs)) &&
-      (degenerate_tangent(tan, h) || not_a_minimum(x, xs, tan, sec))) {
+      (degenerate_tangent(tan, h) || not_a_minimum(x, xs, tan, sec) ||
+       stalled_on_side(x, xs, cur, tan))) {
     // Along the front side of a quarter-point element one tangent all but vanishes, or the
-    // squeeze of the map makes the distance stationary there without a minimum, so the search
-    // can settle on that side although the point lies inside the element: search again from
-    // the nearest sample and from halfway to the centroid, and keep the nearest settled end.
+    // squeeze of the map makes the distance stationary there without a minimum or stalls the
+    // clamped steps on it, so the search can settle on that side although the point lies
+    // inside the element: search again from the nearest sample and from halfway to the
+    // centroid, and keep the nearest settled end.
     double best_uv[2] = {cur[0], cur[1]}, best_d = dist(x, xs);
     int best_k = k;
     double sample_point[3], sample_uv[2], sample_d;

@@ -521,3 +521,40 @@ TEST_F(CeProjectionTest, NonConvergenceIsReportedOnceAndGivesPosition3)
 }
 
 } // namespace
+
+// A 6-node crack-face triangle standing on the front with its front side straight (on the
+// chord between its front corners) and quarter points on the two sides leaving it. Started on
+// the front side at the foot of a point inside the element, the clamped steps stalled on that
+// side at a point 0.02 away, where the distance still fell along it; the point projects onto
+// the element, from that start and through the bounded projection.
+TEST_F(CeProjectionTest, PointsInsideAStraightFrontQuarterPointTriangleProjectOntoIt)
+{
+  set_tolerance(5.0);
+  ASSERT_EQ(make_element(3, {{0, 1, 0},
+                             {0.25881904510252074, 0.96592582628906831, 0},
+                             {0, 0.97, 0},
+                             {0.12940952255126037, 0.9829629131445341, 0},
+                             {0.19411428382689055, 0.9669443697168012, 0},
+                             {0, 0.9925, 0}}),
+            1);
+  const int before = error_count();
+  const double x[3] = {0.052167435997639566, 0.98759791938054908, 0};
+  double point[3], uv[2] = {0.79567344564592668, 0.20432655018711968}, d;
+  int position = -9;
+  ce_uv_to_xyz(uv, point);
+  d = std::hypot(point[0] - x[0], point[1] - x[1], point[2] - x[2]);
+  std::string text = captured([&] { ce_project0(x, point, uv, &d, &position); });
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(position, 0);
+  EXPECT_NEAR(d, 0.0, 1e-9);
+  int edge = -1;
+  text = captured([&] { ce_project_to_bounded_element(x, point, uv, &d, &position, &edge); });
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(position, 0);
+  EXPECT_NEAR(d, 0.0, 1e-9);
+  // Points across the element, as near the front as the offset points of its nodes.
+  const double uvs[][2] = {{0.78, 0.2}, {0.2, 0.78}, {0.43, 0.14}, {0.49, 0.49}, {0.1, 0.1}};
+  for (const auto &q : uvs)
+    expect_projects_onto_itself(q);
+  EXPECT_EQ(error_count(), before);
+}

@@ -7,7 +7,8 @@
 //
 // problem: penny_sym, penny_pair, through (optionally with ":noise" for coordinates perturbed
 // by a relative 1e-15, or for a quadratic penny ":tri<k>" for the crack face's front ring in
-// 6-node triangles listed from place k of their cycle; the pennies with "/<n>" for n sectors per
+// 6-node triangles listed from place k of their cycle, with ":chord" after it their front side
+// straight; the pennies with "/<n>" for n sectors per
 // quarter in place of 6, and with
 // "+<h>" the first row of the walls (symmetry planes and cylinder) h high in one element). "run"
 // requires the half opening at every crack-face node with r <= 0.9 within the tolerance of the
@@ -93,7 +94,12 @@ make_deck(std::string problem, bool quad, int sectors)
   const bool noisy = problem.size() > 6 && problem.substr(problem.size() - 6) == ":noise";
   if (noisy)
     problem = problem.substr(0, problem.size() - 6);
-  // "penny_sym:tri1": the front ring of the crack face in 6-node triangles listed from place 1.
+  // "penny_sym:tri1": the front ring of the crack face in 6-node triangles listed from place 1;
+  // "penny_sym:tri1:chord": with the front side of each triangle straight.
+  const size_t chord = problem.find(":chord");
+  const bool straight_front = chord != std::string::npos;
+  if (straight_front)
+    problem.erase(chord, 6);
   int tri_start = -1;
   const size_t tri = problem.find(":tri");
   if (tri != std::string::npos) {
@@ -123,7 +129,7 @@ make_deck(std::string problem, bool quad, int sectors)
   if (noisy)
     add_noise(d.mesh, 1e-15);
   if (tri_start >= 0 && quad)
-    split_front_ring(d, tri_start);
+    split_front_ring(d, tri_start, straight_front);
   return d;
 }
 
@@ -243,6 +249,8 @@ agree(const char *solver,
   std::string clean = problem.substr(0, problem.find(':'));
   if (problem.find(":tri") != std::string::npos)
     clean += ":tri0";
+  if (problem.find(":chord") != std::string::npos)
+    clean += ":chord";
   const CrackDeck d = make_deck(problem, quad, 6), dr = make_deck(clean, quad, 6);
   std::vector<std::string> order;
   for (const std::string &w : extra)

@@ -349,9 +349,10 @@ through_deck(bool quadratic)
 // other has one corner on the front. The diagonal runs from the front corner at the smaller
 // angle to the inner corner at the larger, and its mid-side node, the only new node, sits at
 // its quarter point next to the front; so every start gives the same nodes and numbering. The
-// inner side's mid-side node moves onto the side's chord.
+// inner side's mid-side node moves onto the side's chord; with `straight_front` so does the front
+// side's (the front then runs on chords between the ring's front corners).
 [[maybe_unused]] void
-split_front_ring(CrackDeck &d, int start)
+split_front_ring(CrackDeck &d, int start, bool straight_front = false)
 {
   Mesh &mesh = d.mesh;
   auto at = [&](int node) { return mesh.nodes[node - 1]; };
@@ -397,6 +398,13 @@ split_front_ring(CrackDeck &d, int start)
     for (auto &g : d.face)
       if (g.upper == inner)
         g.r = std::hypot(at(inner).x, at(inner).y);
+    if (straight_front) {
+      const int side = e.nodes[mid(f[0], f[1])];
+      mesh.nodes[side - 1] = 0.5 * (at(e.nodes[f[0]]) + at(e.nodes[f[1]]));
+      for (auto &g : d.face)
+        if (g.upper == side)
+          g.r = std::hypot(at(side).x, at(side).y);
+    }
     // Keep the element's turning sense: f1 followed by f2 in its cycle or the other way.
     const bool forward = (f[0] + 1) % 4 == f[1];
     const std::vector<std::array<int, 3>> tris =
