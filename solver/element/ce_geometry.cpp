@@ -937,6 +937,48 @@ combine_three_full(const CeCurrent &ce,
   }
 }
 
+// The first `points` lanes of the positions x and tangents xu, xv stored as points first, ...:
+// the position, the unit normal xu x xv (the cross product itself where it vanishes) and its
+// length, the Jacobian. by_reciprocal: the normal is the product by the length's reciprocal, one
+// division a register, instead of the quotient by the length.
+template <typename V, int L, bool by_reciprocal>
+[[gnu::always_inline]] inline void
+store_points(const V x[3],
+             const V xu[3],
+             const V xv[3],
+             int first,
+             int points,
+             double *xyz,
+             double *normals,
+             double *jac)
+{
+  V c[3];
+  c[0] = xu[1] * xv[2] - xu[2] * xv[1];
+  c[1] = xu[2] * xv[0] - xu[0] * xv[2];
+  c[2] = xu[0] * xv[1] - xu[1] * xv[0];
+  const V d = c[0] * c[0] + c[1] * c[1] + c[2] * c[2];
+  V j;
+  for (int l = 0; l < L; l++)
+    j[l] = std::sqrt(d[l]);
+  V q[3];
+  if constexpr (by_reciprocal) {
+    const V inverse = 1.0 / j;
+    for (int a = 0; a < 3; a++)
+      q[a] = c[a] * inverse;
+  } else {
+    for (int a = 0; a < 3; a++)
+      q[a] = c[a] / j;
+  }
+  for (int l = 0; l < points; l++) {
+    const long p = first + l;
+    jac[p] = j[l];
+    for (int a = 0; a < 3; a++) {
+      xyz[3 * p + a] = x[a][l];
+      normals[3 * p + a] = j[l] > 0.0 ? q[a][l] : c[a][l];
+    }
+  }
+}
+
 // Points, normals and Jacobians of count points from their shape values n and derivatives nu,
 // nv, L points at a time: each lane takes the operations of combine and normal_of in their
 // order.
@@ -968,25 +1010,7 @@ xyz_normals_lanes(const CeCurrent &ce,
       combine_lanes<V, L>(ce, nu + at, points, xu);
       combine_lanes<V, L>(ce, nv + at, points, xv);
     }
-    V c[3];
-    c[0] = xu[1] * xv[2] - xu[2] * xv[1];
-    c[1] = xu[2] * xv[0] - xu[0] * xv[2];
-    c[2] = xu[0] * xv[1] - xu[1] * xv[0];
-    const V d = c[0] * c[0] + c[1] * c[1] + c[2] * c[2];
-    V j;
-    for (int l = 0; l < L; l++)
-      j[l] = std::sqrt(d[l]);
-    V q[3];
-    for (int a = 0; a < 3; a++)
-      q[a] = c[a] / j;
-    for (int l = 0; l < points; l++) {
-      const long p = first + l;
-      jac[p] = j[l];
-      for (int a = 0; a < 3; a++) {
-        xyz[3 * p + a] = x[a][l];
-        normals[3 * p + a] = j[l] > 0.0 ? q[a][l] : c[a][l];
-      }
-    }
+    store_points<V, L, false>(x, xu, xv, first, points, xyz, normals, jac);
   }
 }
 
@@ -1128,26 +1152,7 @@ polynomial_normals_lanes(const PolynomialMap &m,
       xv[a] = m.xv[0][a] + m.xv[1][a] * u + m.xv[2][a] * v + m.xv[3][a] * uu + m.xv[4][a] * uvp +
               m.xv[5][a] * vv;
     }
-    V c[3];
-    c[0] = xu[1] * xv[2] - xu[2] * xv[1];
-    c[1] = xu[2] * xv[0] - xu[0] * xv[2];
-    c[2] = xu[0] * xv[1] - xu[1] * xv[0];
-    const V d = c[0] * c[0] + c[1] * c[1] + c[2] * c[2];
-    V j;
-    for (int l = 0; l < L; l++)
-      j[l] = std::sqrt(d[l]);
-    const V inverse = 1.0 / j;
-    V q[3];
-    for (int a = 0; a < 3; a++)
-      q[a] = c[a] * inverse;
-    for (int l = 0; l < points; l++) {
-      const long p = first + l;
-      jac[p] = j[l];
-      for (int a = 0; a < 3; a++) {
-        xyz[3 * p + a] = x[a][l];
-        normals[3 * p + a] = j[l] > 0.0 ? q[a][l] : c[a][l];
-      }
-    }
+    store_points<V, L, true>(x, xu, xv, first, points, xyz, normals, jac);
   }
 }
 

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -459,19 +460,27 @@ two_squares()
   return fx;
 }
 
+// A new crack whose faces are the given plane faces.
+OdcObject
+crack_on(std::initializer_list<Face *> faces)
+{
+  const OdcObject crk = new_crack();
+  for (Face *f : faces) {
+    red_q_plane_face(f);
+    sas_SetCrkGeoFace(f, crk);
+    sas_SetDCface(f, fSurf);
+    sas_SetDSface(f, sMain);
+  }
+  return crk;
+}
+
 TEST_F(CrkFront, PointsOnNeighbouringCrackFaces)
 {
   // Two crack faces side by side at z = 0: A over x 0..1, B over x 1..2, sharing x = 1.
   RedFixture fx = two_squares();
   ASSERT_EQ(fx.f.size(), 2u);
   Face *a = fx.f[0], *b = fx.f[1];
-  const OdcObject crk = new_crack();
-  for (Face *f : {a, b}) {
-    red_q_plane_face(f);
-    sas_SetCrkGeoFace(f, crk);
-    sas_SetDCface(f, fSurf);
-    sas_SetDSface(f, sMain);
-  }
+  const OdcObject crk = crack_on({a, b});
   float tol = 0.01f, step = 0;
   GeoPoint pt{1, 0.5f, 0};
   Face *face = a;
@@ -528,13 +537,7 @@ TEST_F(CrkFront, SampleGuessOnTheFaceBesideTheFront)
   RedFixture fx = two_squares();
   ASSERT_EQ(fx.f.size(), 2u);
   Face *a = fx.f[0], *b = fx.f[1];
-  const OdcObject crk = new_crack();
-  for (Face *f : {a, b}) {
-    red_q_plane_face(f);
-    sas_SetCrkGeoFace(f, crk);
-    sas_SetDCface(f, fSurf);
-    sas_SetDSface(f, sMain);
-  }
+  const OdcObject crk = crack_on({a, b});
   struct Case {
     const char *what;
     GeoPoint e1;

@@ -918,6 +918,29 @@ front_radius(OdcObject crk, int frt, float *spread)
   return 0.5f * (lo + hi);
 }
 
+// One growth step of front frt by an even extension ext from n_sdv points of equal K_I: the
+// direction and extension by the power law, the new front's points (in *pts) shown and the
+// crack grown through them.
+void
+grow_evenly(OdcObject crk, int frt, int n_sdv, float ext, std::vector<GeoPoint> *pts)
+{
+  FrontData f = front_points(crk, frt, n_sdv);
+  Edge *edge = f.edges[1];
+  std::vector<SifVec> k(static_cast<size_t>(f.n), SifVec{{1, 0, 0}});
+  ASSERT_EQ(crk_send(crk, "setSifs", frt, ptr(edge), f.n, ptr(k.data())), 1);
+  int dir_model = CrkSigmaMax;
+  DgbCrkExtPOW law{ext, 2, 0};
+  pts->assign(static_cast<size_t>(f.n), GeoPoint{});
+  ASSERT_EQ(crk_send(crk, "getExtDirAuto", ptr(edge), ptr(&dir_model), ptr(&law)), 1);
+  double mx = 0, mn = 0;
+  ASSERT_EQ(crk_send(crk, "getMaxMinExtension", ptr(edge), ptr(&mx), ptr(&mn)), 1);
+  ASSERT_EQ(crk_send(crk, "setExtFrtPtsAuto", ptr(edge), ptr(&law), ptr(&mx)), 1);
+  ASSERT_EQ(crk_send(crk, "getNewFrtPts", ptr(edge), ptr(pts->data())), 1);
+  DgbAutoProp prop{};
+  ASSERT_EQ(crk_send(crk, "showNewFrontAuto", ptr(edge), ptr(pts->data()), ptr(&prop)), 1);
+  ASSERT_EQ(crk_send(crk, "growCrack", ptr(edge), 1, 1), 1);
+}
+
 // Both rings of the donut are fronts: two closed fronts whose lengths are the rings', each with
 // its factors. Its faces meshed and opened by the jump c0 sqrt((r - ri)(ro - r)), the factor by
 // displacement correlation at either front, sampled at s from it, is E c0 sqrt(2 pi L) /
@@ -1009,23 +1032,10 @@ TEST_F(CrkGrowFlaw, DonutGrowsBothFrontsOneStep)
       if (std::fabs(front_radius(crk, j, &spread) - want_r) < 2e-3f)
         frt = j;
     ASSERT_GE(frt, 0);
-    FrontData f = front_points(crk, frt, 32);
-    Edge *edge = f.edges[1];
-    std::vector<SifVec> k(static_cast<size_t>(f.n), SifVec{{1, 0, 0}});
-    ASSERT_EQ(crk_send(crk, "setSifs", frt, ptr(edge), f.n, ptr(k.data())), 1);
-    int dir_model = CrkSigmaMax;
-    DgbCrkExtPOW law{ext, 2, 0};
-    std::vector<GeoPoint> pts(static_cast<size_t>(f.n));
-    ASSERT_EQ(crk_send(crk, "getExtDirAuto", ptr(edge), ptr(&dir_model), ptr(&law)), 1);
-    double mx = 0, mn = 0;
-    ASSERT_EQ(crk_send(crk, "getMaxMinExtension", ptr(edge), ptr(&mx), ptr(&mn)), 1);
-    ASSERT_EQ(crk_send(crk, "setExtFrtPtsAuto", ptr(edge), ptr(&law), ptr(&mx)), 1);
-    ASSERT_EQ(crk_send(crk, "getNewFrtPts", ptr(edge), ptr(pts.data())), 1);
+    std::vector<GeoPoint> pts;
+    ASSERT_NO_FATAL_FAILURE(grow_evenly(crk, frt, 32, ext, &pts));
     for (const GeoPoint &q : pts)
       EXPECT_NEAR(radius(q), ring == inner ? ri - ext : ro + ext, 1e-3f);
-    DgbAutoProp prop{};
-    ASSERT_EQ(crk_send(crk, "showNewFrontAuto", ptr(edge), ptr(pts.data()), ptr(&prop)), 1);
-    ASSERT_EQ(crk_send(crk, "growCrack", ptr(edge), 1, 1), 1);
     check_step("grown");
     EXPECT_EQ(red_hier_report(), "");
   }
@@ -1055,21 +1065,8 @@ TEST_F(CrkGrowFlaw, GrownClosedFrontKeepsItsCircleNextToItsVertices)
   ASSERT_EQ(crk_send(crk, "fillFrontLists"), 1);
   float spread = 0;
   const int outer = front_radius(crk, 0, &spread) > front_radius(crk, 1, &spread) ? 0 : 1;
-  FrontData f = front_points(crk, outer, 24);
-  Edge *edge = f.edges[1];
-  std::vector<SifVec> k(static_cast<size_t>(f.n), SifVec{{1, 0, 0}});
-  ASSERT_EQ(crk_send(crk, "setSifs", outer, ptr(edge), f.n, ptr(k.data())), 1);
-  int dir_model = CrkSigmaMax;
-  DgbCrkExtPOW law{ext, 2, 0};
-  std::vector<GeoPoint> pts(static_cast<size_t>(f.n));
-  ASSERT_EQ(crk_send(crk, "getExtDirAuto", ptr(edge), ptr(&dir_model), ptr(&law)), 1);
-  double mx = 0, mn = 0;
-  ASSERT_EQ(crk_send(crk, "getMaxMinExtension", ptr(edge), ptr(&mx), ptr(&mn)), 1);
-  ASSERT_EQ(crk_send(crk, "setExtFrtPtsAuto", ptr(edge), ptr(&law), ptr(&mx)), 1);
-  ASSERT_EQ(crk_send(crk, "getNewFrtPts", ptr(edge), ptr(pts.data())), 1);
-  DgbAutoProp prop{};
-  ASSERT_EQ(crk_send(crk, "showNewFrontAuto", ptr(edge), ptr(pts.data()), ptr(&prop)), 1);
-  ASSERT_EQ(crk_send(crk, "growCrack", ptr(edge), 1, 1), 1);
+  std::vector<GeoPoint> pts;
+  ASSERT_NO_FATAL_FAILURE(grow_evenly(crk, outer, 24, ext, &pts));
   check_step("grown");
   ASSERT_EQ(crk_send(crk, "fillFrontLists"), 1);
   int grown = -1;
