@@ -427,6 +427,14 @@ degenerate_tangent(const double tan[6], double h)
   return std::fmin(lu, lv) < 0.01 * h;
 }
 
+// The current element's parameter domain is the square [-1, 1]^2 (types 2 and 4) and not the
+// triangle u, v >= 0, u + v <= 1.
+bool
+current_is_square()
+{
+  return ce_current()->type == 2 || ce_current()->type == 4;
+}
+
 // The squared distance from x has a direction of negative curvature at the settled point (a
 // saddle, not a nearest point): on a quarter-point element the map's squeeze across the front
 // makes the distance stationary on the front side beside a point inside the element.
@@ -453,7 +461,7 @@ stalled_on_side(const double x[3], const double xs[3], const double uv[2], const
 {
   constexpr double on = 1e-12;
   const double u = uv[0], v = uv[1];
-  const bool quad = ce_current()->type == 2 || ce_current()->type == 4;
+  const bool quad = current_is_square();
   // The parametric direction along the one side the point lies on.
   const bool side_u = quad ? std::fabs(u) >= 1.0 - on : u <= on;
   const bool side_v = quad ? std::fabs(v) >= 1.0 - on : v <= on;
@@ -522,7 +530,7 @@ ce_project0(const double x[3], double point[3], double uv[2], double *distance, 
       // On a side of the parameter domain where the distance falls outwards, the nearest point
       // lies along that side: Newton in the other coordinate alone (the clamp would take the
       // outward part anyway, and the long outward step must not stall the search).
-      const bool quad = ce_current()->type == 2 || ce_current()->type == 4;
+      const bool quad = current_is_square();
       const double lo = quad ? -1.0 : 0.0;
       const bool out_u = (cur[0] <= lo && g1 > 0.0) || (quad && cur[0] >= 1.0 && g1 < 0.0);
       const bool out_v = (cur[1] <= lo && g2 > 0.0) || (quad && cur[1] >= 1.0 && g2 < 0.0);
