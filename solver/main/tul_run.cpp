@@ -163,6 +163,7 @@ process_commands(const TulArgs *args)
   cd_check_front_elements();
   cd_check_folded_elements();
   cd_check_front_bows();
+  cd_check_front_corners();
   // Counted errors of the model stop the run before any equation is built.
   halt_if_errors();
 

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -538,6 +539,33 @@ constexpr double FRONT_SIDE_BOW = 0.02;
 
 namespace {
 
+// Where the mid-side node of side `side` (0-based, from corner side to side + 1) lies along it,
+// from its first corner or from its second.
+double
+mid_side_fraction(const CeKindTable &t, const double (*xyz)[3], int side, bool from_first)
+{
+  const double *a = xyz[t.corners[side % t.edges] - 1], *b = xyz[t.corners[side % t.edges + 1] - 1];
+  const double *m = xyz[t.midside[side % t.edges] - 1];
+  double ab = 0.0, am = 0.0;
+  for (int i = 0; i < 3; i++) {
+    ab += (b[i] - a[i]) * (b[i] - a[i]);
+    am += (m[i] - a[i]) * (b[i] - a[i]);
+  }
+  const double s = ab > 0.0 ? am / ab : 0.5;
+  return from_first ? s : 1.0 - s;
+}
+
+// Whether a quadratic element with nodes xyz (as solved) stands on its side `side`: the sides
+// after and before it leave its second and first corner with their mid-side nodes at the
+// quarter point next to them.
+bool
+stands_on_side(const CeKindTable &t, const double (*xyz)[3], int side)
+{
+  const int n = t.edges;
+  return mid_side_fraction(t, xyz, side + 1, true) < ce_geometry()->quarter_detect &&
+         mid_side_fraction(t, xyz, side + n - 1, false) < ce_geometry()->quarter_detect;
+}
+
 // The bow measure above when e is a 6-node triangle or an 8-node quadrilateral whose sides
 // leaving one side carry their mid-side nodes at the quarter point next to it (as its set-up
 // places them); 0 otherwise.
@@ -551,22 +579,9 @@ front_side_bow(int e, const CeKindTable &t)
   element_as_solved(e, t, xyz);
   auto corner = [&](int k) { return xyz[t.corners[k] - 1]; };
   auto mid = [&](int side) { return xyz[t.midside[side] - 1]; };
-  // Where the side's mid-side node lies along it, from its first corner or from its second.
-  auto fraction = [&](int side, bool from_first) {
-    const double *a = corner(side), *b = corner(side + 1), *m = mid(side);
-    double ab = 0.0, am = 0.0;
-    for (int i = 0; i < 3; i++) {
-      ab += (b[i] - a[i]) * (b[i] - a[i]);
-      am += (m[i] - a[i]) * (b[i] - a[i]);
-    }
-    const double s = ab > 0.0 ? am / ab : 0.5;
-    return from_first ? s : 1.0 - s;
-  };
   const int n = t.edges;
   for (int side = 0; side < n; side++) {
-    // The sides after and before this one leave its second and first corner.
-    if (!(fraction(side + 1, true) < g.quarter_detect &&
-          fraction(side + n - 1, false) < g.quarter_detect))
+    if (!stands_on_side(t, xyz, side))
       continue;
     const double *a = corner(side), *b = corner(side + 1), *m = mid(side);
     double front[3], across[3], bow_front[3], bow_across[3] = {0.0, 0.0, 0.0};
@@ -645,6 +660,174 @@ cd_check_front_bows(void)
                "holds); let the first row's inner sides follow the front, or shorten the front "
                "sides\n",
                count, FRONT_SIDE_BOW, worst, worst_element);
+}
+
+// Above this turn of a crack front at a node, in degrees, between the front sides of the
+// quadratic elements that stand on it (quarter points on their sides leaving it) the node is
+// reported: the tangents of the two sides' quadratic curves at the node, or at a symmetry plane
+// the side's tangent against its mirror image. At a corner of a planar crack's front the stress
+// intensity is not that of a smooth front: it falls to zero at a convex corner (as a power of
+// the distance along the front that grows with the turn), so that the opening behind the
+// corner grows faster than the square root of the distance and K_I read from the quarter
+// points there comes out low, by about a per cent for each degree of turn. On the penny of
+// radius 1 with a front ring 0.03 deep and the front sides on chords, every ring node a corner
+// (a polygon of 24, 48 or 96 sides): 15 degrees at 6 sectors per quarter, K_I 16 % low at every
+// corner (the quarter points' opening 11 %, the far corners' 6.5 %), 7.5 degrees 7.1 %, 3.75
+// degrees 3.1 %; with the same polygon of 24 sides meshed in two and four elements per side
+// the corners keep 14 % and 14.5 % while the middle of the sides rises 4 % above the circle's
+// value, so the figure is the polygon's own and no finer mesh of it removes it. The same front
+// sides on their arcs (quadratic curves through three points of the circle turn by 0.06
+// degrees at 6 sectors) give K_I within 1 %.
+constexpr double FRONT_CORNER_DEGREES = 2.0;
+
+namespace {
+
+// A front side seen from one of its corner nodes: the side's other corner, the element, and
+// the unit tangent at the node pointing along the side.
+struct FrontSideEnd {
+  int other, element;
+  double tangent[3];
+};
+
+// The angle between two directions in degrees.
+double
+degrees_between(const double u[3], const double v[3])
+{
+  const double c[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                       u[0] * v[1] - u[1] * v[0]};
+  const double sine = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+  return std::atan2(sine, u[0] * v[0] + u[1] * v[1] + u[2] * v[2]) * 180.0 / M_PI;
+}
+
+// The turn of the front at a front node with one front side where an element on a symmetry
+// plane holds the node but not the side: twice the angle between the side's tangent and the
+// plane's normal (the mirrored front continues along the mirrored tangent). Negative where no
+// such plane lies across the front.
+double
+turn_at_symmetry_plane(int node, const FrontSideEnd &end)
+{
+  for (int e = 1; e <= mesh.element_count; e++) {
+    const CeKindTable *t = table_of_whole_element(e);
+    if (!t)
+      continue;
+    int at = -1;
+    bool holds_side = false;
+    for (int k = 0; k < t->nodes; k++) {
+      if (mesh.nodes[e][k] == node && mesh.bc_code[e][k][0] == 8)
+        at = k;
+      holds_side = holds_side || mesh.nodes[e][k] == end.other;
+    }
+    if (at < 0 || holds_side)
+      continue;
+    double xyz[CE_MAX_NODES][3], normal[3];
+    element_as_solved(e, *t, xyz);
+    // At its centroid: at a front corner a quarter-point map has no normal.
+    map_normal(*t, xyz, t->centroid, normal);
+    const double length =
+        std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
+    if (!(length > 0.0))
+      continue;
+    double along = 0.0;
+    for (int i = 0; i < 3; i++)
+      along += end.tangent[i] * normal[i] / length;
+    // A plane that lies along the front (the ligament's) is no mirror across it.
+    if (std::fabs(along) < 0.5)
+      continue;
+    return 2.0 * std::acos(std::fmin(1.0, std::fabs(along))) * 180.0 / M_PI;
+  }
+  return -1.0;
+}
+
+} // namespace
+
+void
+cd_check_front_corners(void)
+{
+  const CeGeometry &g = *ce_geometry();
+  if (!g.quarter_flag || g.quarter_place == 0.5)
+    return;
+  // Each front side once (the elements on its two faces, or on the crack face and the ligament,
+  // share it), from both its corners.
+  std::vector<std::vector<FrontSideEnd>> ends(static_cast<size_t>(mesh.node_count) + 1);
+  for (int e = 1; e <= mesh.element_count; e++) {
+    const int n = mesh.node_counts[e];
+    if (n != 6 && n != 8)
+      continue;
+    const CeKindTable *t = table_of_whole_element(e);
+    if (!t)
+      continue;
+    double xyz[CE_MAX_NODES][3];
+    element_as_solved(e, *t, xyz);
+    for (int side = 0; side < t->edges; side++) {
+      if (!stands_on_side(*t, xyz, side))
+        continue;
+      const int pa = t->corners[side] - 1, pb = t->corners[side + 1] - 1, pm = t->midside[side] - 1;
+      const int na = mesh.nodes[e][pa], nb = mesh.nodes[e][pb];
+      bool seen = false;
+      for (const FrontSideEnd &s : ends[na])
+        seen = seen || s.other == nb;
+      if (seen || na == nb)
+        continue;
+      // The side's curve x(s) = (1 - s)(1 - 2 s) a + 4 s (1 - s) m + s (2 s - 1) b: its
+      // derivative at a, and at b reversed.
+      FrontSideEnd at_a{nb, e, {}}, at_b{na, e, {}};
+      double la = 0.0, lb = 0.0;
+      for (int i = 0; i < 3; i++) {
+        at_a.tangent[i] = -3.0 * xyz[pa][i] + 4.0 * xyz[pm][i] - xyz[pb][i];
+        at_b.tangent[i] = -3.0 * xyz[pb][i] + 4.0 * xyz[pm][i] - xyz[pa][i];
+        la += at_a.tangent[i] * at_a.tangent[i];
+        lb += at_b.tangent[i] * at_b.tangent[i];
+      }
+      if (!(la > 0.0 && lb > 0.0))
+        continue;
+      for (int i = 0; i < 3; i++) {
+        at_a.tangent[i] /= std::sqrt(la);
+        at_b.tangent[i] /= std::sqrt(lb);
+      }
+      ends[na].push_back(at_a);
+      ends[nb].push_back(at_b);
+    }
+  }
+  int count = 0, worst_node = 0, worst_first = 0, worst_second = 0;
+  double worst = 0.0;
+  for (int node = 1; node <= mesh.node_count; node++) {
+    const std::vector<FrontSideEnd> &here = ends[node];
+    double turn = -1.0;
+    int first = 0, second = 0;
+    if (here.size() == 2) {
+      // The front runs in along one side and out along the other.
+      turn = 180.0 - degrees_between(here[0].tangent, here[1].tangent);
+      first = here[0].element;
+      second = here[1].element;
+    } else if (here.size() == 1) {
+      turn = turn_at_symmetry_plane(node, here[0]);
+      first = second = here[0].element;
+    }
+    if (!(turn > FRONT_CORNER_DEGREES))
+      continue;
+    count++;
+    if (turn > worst * (1.0 + 1e-9)) {
+      worst = turn;
+      worst_node = node;
+      worst_first = first;
+      worst_second = second;
+    }
+  }
+  if (count == 0)
+    return;
+  char where[80];
+  if (worst_first == worst_second)
+    std::snprintf(where, sizeof where, "element %d and its mirror image", worst_first);
+  else
+    std::snprintf(where, sizeof where, "elements %d and %d", worst_first, worst_second);
+  std::fprintf(tul_output(),
+               " WARNING: the crack front turns by more than %g degrees at %d nodes between the "
+               "front sides of the elements standing on it (%.3g degrees at node %d, between %s): "
+               "at a corner of a front the stress intensity is not that of a smooth front, and "
+               "K_I read from the quarter points there comes out low, by about a per cent for "
+               "each degree of turn; put the front sides' mid-side nodes on the front's curve, "
+               "or mesh the front finer\n",
+               FRONT_CORNER_DEGREES, count, worst, worst_node, where);
 }
 
 void

@@ -690,6 +690,83 @@ TEST(CdMesh, BowedFrontElementsBetweenCrackFacesAreReported)
   }
 }
 
+TEST(CdMesh, CornersOfACrackFrontAreReported)
+{
+  // Two Q8 of a penny's front ring 0.03 deep, between the angles 0, t and 2 t on the front
+  // r = 1, quarter points on their radial sides: their front and inner sides on the arcs (a
+  // quadratic curve through three points of the circle, turning by 4e-4 degrees at 15), or
+  // straight (the front turning by t at the middle corner). Or one of them with a Q8 on the
+  // symmetry plane y = 0 through the front corner at angle 0, where the front meets its mirror
+  // image turned by t when its side is straight.
+  const double r = 0.97;
+  const struct {
+    const char *name;
+    double degrees;
+    bool straight, quarter, mirror;
+    const char *reported; // the count, worst turn and where, or null for no line
+  } cases[] = {
+      {"on the arcs, 15 degrees", 15, false, true, false, nullptr},
+      {"straight, 15 degrees", 15, true, true, false,
+       "1 nodes between the front sides of the elements standing on it (15 degrees at node 2, "
+       "between elements 1 and 2)"},
+      {"straight, just above the limit", 2.1, true, true, false,
+       "1 nodes between the front sides of the elements standing on it (2.1 degrees at node 2, "
+       "between elements 1 and 2)"},
+      {"straight, just below the limit", 1.9, true, true, false, nullptr},
+      {"straight, mid-side nodes in the middle of the sides", 15, true, false, false, nullptr},
+      {"straight at a symmetry plane", 15, true, true, true,
+       "1 nodes between the front sides of the elements standing on it (15 degrees at node 1, "
+       "between element 1 and its mirror image)"},
+      {"on the arc at a symmetry plane", 15, false, true, true, nullptr},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    captured([&] {
+      cd_clear_domain(1);
+      const double t = c.degrees * M_PI / 180.0, f = c.quarter ? 0.25 : 0.5;
+      auto node = [](int k, double radius, double angle, double z = 0.0) {
+        add_node(k, radius * std::cos(angle), radius * std::sin(angle), z);
+      };
+      for (int j = 0; j < 3; j++) {
+        node(1 + j, 1.0, j * t);                  // front corners 1, 2, 3
+        node(6 + j, r, j * t);                    // inner corners 6, 7, 8
+        node(11 + j, 1.0 - f * (1.0 - r), j * t); // radial sides' mid-side nodes 11, 12, 13
+      }
+      const double bow = c.straight ? std::cos(t / 2) : 1.0;
+      for (int j = 0; j < 2; j++) {
+        node(4 + j, bow, (j + 0.5) * t);     // front sides' mid-side nodes 4, 5
+        node(9 + j, r * bow, (j + 0.5) * t); // inner sides' 9, 10
+      }
+      add_element(1, {1, 2, 7, 6, 4, 12, 9, 11});
+      if (!c.mirror) {
+        add_element(2, {2, 3, 8, 7, 5, 13, 10, 12});
+        return;
+      }
+      // The plane y = 0 from the front ring up to z = 0.3, symmetric at every node.
+      node(14, 1.0, 0.0, 0.3);
+      node(15, r, 0.0, 0.3);
+      node(16, 1.0, 0.0, f * 0.3);
+      node(17, 0.5 * (1.0 + r), 0.0, 0.3);
+      node(18, r, 0.0, 0.15);
+      add_element(2, {6, 1, 14, 15, 11, 16, 17, 18});
+      for (int k = 1; k <= 8; k++)
+        cd_simple_bc(2, k, 1, 8, 0.0);
+    });
+    finish();
+    const std::string text = captured([] { cd_check_front_corners(); });
+    if (c.reported) {
+      EXPECT_EQ(text, std::string(" WARNING: the crack front turns by more than 2 degrees at ") +
+                          c.reported +
+                          ": at a corner of a front the stress intensity is not that of a smooth "
+                          "front, and K_I read from the quarter points there comes out low, by "
+                          "about a per cent for each degree of turn; put the front sides' "
+                          "mid-side nodes on the front's curve, or mesh the front finer\n");
+    } else {
+      EXPECT_EQ(text, "");
+    }
+  }
+}
+
 TEST(CdMesh, FoldedElementsAreRefused)
 {
   // A T6 with quarter points on its two sides from corner 3 (a crack front corner), 0.26 and

@@ -8,19 +8,19 @@
 // problem: penny_sym, penny_pair, through (optionally with ":noise" for coordinates perturbed
 // by a relative 1e-15, or for a quadratic penny ":tri<k>" for the crack face's front ring in
 // 6-node triangles listed from place k of their cycle, with ":chord" after it their front side
-// straight; the pennies with "/<n>" for n sectors per
-// quarter in place of 6, and with
-// "+<h>" the first row of the walls (symmetry planes and cylinder) h high in one element). "run"
-// requires the half opening at every crack-face node with r <= 0.9 within the tolerance of the
-// closed form (Sneddon's for the penny crack, Griffith's for the through crack), relative to the
-// local value; on quadratic penny decks (quarter points at the front) it reports K_I from the front
-// elements, and with a K tolerance requires every front edge's K_I within it of 2 sigma sqrt(a /
-// pi). "agree" solves with the reference program first and requires the solver's displacements to
-// match it to 1e-6 of the largest (the digits of the solution file); with ":noise" the reference
-// solves the deck without the noise, with ":tri<k>" the triangles listed from place 0. "compare"
-// solves the 8-node deck twice, as it is and with every element collapsed to its corners, and
-// requires the largest opening error of the 8-node solution at the corner face nodes (r <= 0.9 a)
-// to be at most half that of the collapsed one at the same nodes.
+// straight, or for a quadratic penny ":poly<m>" for its front a polygon of m chords per quarter
+// meshed in the sectors, a multiple of m; the pennies with "/<n>" for n sectors per quarter in
+// place of 6, and with "+<h>" the first row of the walls (symmetry planes and cylinder) h high in
+// one element). "run" requires the half opening at every crack-face node with r <= 0.9 within the
+// tolerance of the closed form (Sneddon's for the penny crack, Griffith's for the through crack),
+// relative to the local value; on quadratic penny decks (quarter points at the front) it reports
+// K_I from the front elements, and with a K tolerance requires every front edge's K_I within it of
+// 2 sigma sqrt(a / pi). "agree" solves with the reference program first and requires the solver's
+// displacements to match it to 1e-6 of the largest (the digits of the solution file); with ":noise"
+// the reference solves the deck without the noise, with ":tri<k>" the triangles listed from place
+// 0. "compare" solves the 8-node deck twice, as it is and with every element collapsed to its
+// corners, and requires the largest opening error of the 8-node solution at the corner face nodes
+// (r <= 0.9 a) to be at most half that of the collapsed one at the same nodes.
 //
 // K_I from a quarter-point element's face: with v_b the face displacement at the quarter point
 // and v_c at the far corner of the radial edge of length L (the front corner has none),
@@ -106,6 +106,13 @@ make_deck(std::string problem, bool quad, int sectors)
     tri_start = atoi(problem.c_str() + tri + 4) % 3;
     problem = problem.substr(0, tri);
   }
+  // "penny_sym/12:poly6": the front a polygon of 6 chords per quarter, in 8-node elements.
+  int chords = 0;
+  const size_t poly = problem.find(":poly");
+  if (poly != std::string::npos) {
+    chords = atoi(problem.c_str() + poly + 5);
+    problem = problem.substr(0, poly);
+  }
   // "penny_sym+0.9": the walls' first row 0.9 high.
   double rise = 0.0;
   const size_t plus = problem.find('+');
@@ -124,12 +131,19 @@ make_deck(std::string problem, bool quad, int sectors)
     sectors = std::max(1, atoi(problem.c_str() + slash + 1));
     problem = problem.substr(0, slash);
   }
+  if (poly != std::string::npos && (tri_start >= 0 || !(chords > 0) || sectors % chords != 0)) {
+    fprintf(stderr, "tul_crack: a polygon front takes no triangles and a count of chords that "
+                    "divides the sectors\n");
+    exit(2);
+  }
   CrackDeck d = problem == "through" ? through_deck(quad)
                                      : penny_deck(problem == "penny_pair", quad, sectors, rise);
   if (noisy)
     add_noise(d.mesh, 1e-15);
   if (tri_start >= 0 && quad)
     split_front_ring(d, tri_start, straight_front);
+  if (chords > 0 && quad)
+    polygon_front(d, chords);
   return d;
 }
 

@@ -427,6 +427,55 @@ split_front_ring(CrackDeck &d, int start, bool straight_front = false)
   mesh.elements = out;
 }
 
+// The front made a polygon of `chords` chords per quarter between points of the circle (the
+// sectors a multiple of them): the points of the crack plane near the front move along their
+// radius onto lines parallel to the chord of their sector, shifted as far from it as they were
+// from the circle (taper to no move at 0.8 a and 1.2 a), and the sides along those lines get
+// their mid-side nodes at their middle.
+[[maybe_unused]] void
+polygon_front(CrackDeck &d, int chords)
+{
+  Mesh &mesh = d.mesh;
+  const double a = crack_radius, half_pi = 2.0 * std::atan(1.0);
+  const double beta = half_pi / chords / 2.0;
+  auto move = [&](Vec x) {
+    const double r = std::hypot(x.x, x.y);
+    if (std::fabs(x.z) > 1e-9 || r < 0.8 * a || r > 1.2 * a)
+      return x;
+    const double t = std::atan2(x.y, x.x);
+    const double centre = (std::floor(t / (2.0 * beta)) + 0.5) * 2.0 * beta;
+    const double line = (a * std::cos(beta) + (r - a)) / std::cos(t - centre);
+    const double w = r < 0.97 * a ? (r - 0.8 * a) / (0.17 * a)
+                                  : (r > 1.03 * a ? (1.2 * a - r) / (0.17 * a) : 1.0);
+    const double r2 = r + w * (line - r);
+    return Vec{x.x * r2 / r, x.y * r2 / r, x.z};
+  };
+  const std::vector<Vec> before = mesh.nodes;
+  for (Vec &x : mesh.nodes)
+    x = move(x);
+  for (const Element &e : mesh.elements) {
+    const size_t n = e.nodes.size();
+    if (n != 6 && n != 8)
+      continue;
+    const size_t c = n / 2;
+    for (size_t k = 0; k < c; k++) {
+      const Vec p0 = before[e.nodes[k] - 1], p1 = before[e.nodes[(k + 1) % c] - 1];
+      const double r0 = std::hypot(p0.x, p0.y), r1 = std::hypot(p1.x, p1.y);
+      if (std::fabs(p0.z) < 1e-9 && std::fabs(p1.z) < 1e-9 && std::fabs(r0 - r1) < 1e-9 &&
+          r0 > 0.97 * a - 1e-9 && r0 < 1.03 * a + 1e-9)
+        mesh.nodes[e.nodes[c + k] - 1] =
+            0.5 * (mesh.nodes[e.nodes[k] - 1] + mesh.nodes[e.nodes[(k + 1) % c] - 1]);
+    }
+  }
+  auto at = [&](int node) { return mesh.nodes[node - 1]; };
+  for (auto &g : d.face)
+    g.r = std::hypot(at(g.upper).x, at(g.upper).y);
+  for (auto &f : d.front) {
+    const Vec x = at(f.corner) - at(f.front);
+    f.length = std::sqrt(dot(x, x));
+  }
+}
+
 // Relative noise of size eps on every coordinate, in a fixed pattern.
 [[maybe_unused]] void
 add_noise(Mesh &mesh, double eps)
