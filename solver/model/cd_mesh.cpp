@@ -823,10 +823,10 @@ cd_check_front_corners(void)
   std::fprintf(tul_output(),
                " WARNING: the crack front turns by more than %g degrees at %d nodes between the "
                "front sides of the elements standing on it (%.3g degrees at node %d, between %s): "
-               "at a corner of a front the stress intensity is not that of a smooth front, and "
-               "K_I read from the quarter points there comes out low, by about a per cent for "
-               "each degree of turn; put the front sides' mid-side nodes on the front's curve, "
-               "or mesh the front finer\n",
+               "at a corner of a front the stress intensity is not that of a smooth front (it "
+               "falls to zero at a convex corner), and K_I read from the quarter points there is "
+               "off, at a convex corner low by about a per cent for each degree of turn; put the "
+               "front sides' mid-side nodes on the front's curve, or mesh the front finer\n",
                FRONT_CORNER_DEGREES, count, worst, worst_node, where);
 }
 

@@ -110,8 +110,8 @@ void cd_check_front_bows(void);
 /// One warning line, with their count and the worst, for the crack front nodes where the front
 /// sides of the quadratic elements standing on the front (quarter points on their sides leaving
 /// it) meet at a corner, turning by more than 2 degrees (at a symmetry plane, the side against
-/// its mirror image): K_I read from the quarter points at a corner is low. Run on the elements
-/// as they will be solved.
+/// its mirror image): K_I read from the quarter points at a corner is off (low at a convex
+/// one). Run on the elements as they will be solved.
 void cd_check_front_corners(void);
 /// Quadratic elements stay on the crack (faces and front, quarter points at the front), all
 /// others become linear.

@@ -758,9 +758,10 @@ TEST(CdMesh, CornersOfACrackFrontAreReported)
       EXPECT_EQ(text, std::string(" WARNING: the crack front turns by more than 2 degrees at ") +
                           c.reported +
                           ": at a corner of a front the stress intensity is not that of a smooth "
-                          "front, and K_I read from the quarter points there comes out low, by "
-                          "about a per cent for each degree of turn; put the front sides' "
-                          "mid-side nodes on the front's curve, or mesh the front finer\n");
+                          "front (it falls to zero at a convex corner), and K_I read from the "
+                          "quarter points there is off, at a convex corner low by about a per "
+                          "cent for each degree of turn; put the front sides' mid-side nodes on "
+                          "the front's curve, or mesh the front finer\n");
     } else {
       EXPECT_EQ(text, "");
     }
