@@ -239,6 +239,23 @@ TEST_F(HostMesh, InternalPennyIsMappedIntoRowsAlongTheCurvedFront)
   }
 }
 
+// A crack face that is not mapped into rows along its front (a polygon's, meshed unstructured)
+// keeps its quadratic triangles on the front, and the run says so.
+TEST_F(HostMesh, TrianglesLeftOnAFrontAreWarnedOf)
+{
+  const Deck d = deck(polygon_crack(), "crack_mesh_size 0.2\n", "tri");
+  EXPECT_NE(err.find("fr_run: warning: crack 0: quadratic triangles along its fronts"),
+            std::string::npos)
+      << err;
+  int on_front = 0;
+  for (const std::vector<P3> &el : crack_elements(d))
+    if (el.size() == 6)
+      for (size_t k = 0; k < 3; k++)
+        on_front +=
+            std::fabs(radius(el[k]) - 1) < 1e-4 && std::fabs(radius(el[(k + 1) % 3]) - 1) < 1e-4;
+  EXPECT_GT(on_front, 0) << "triangles with a side on the front";
+}
+
 TEST_F(HostMesh, InnerTrianglesOfAnOddSegmentCountAreMeshedToo)
 {
   // Segments of 0.35: two along each radius of the inner triangles and three along their arc,
