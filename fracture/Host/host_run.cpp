@@ -2340,7 +2340,11 @@ run_steps(const HostJob *job)
     }
   if (!host_on_path("tul_gauss"))
     return refuse(HostExitSolverStart, "tul_gauss not found on the search path (PATH)");
+  // Quadratic triangles keep the band along every grown front in quarter-point quadrilaterals,
+  // as the first meshing keeps the first rows.
+  msh_set_whole_front_cells(job->elem_kind == 3 && job->quad);
   const int r = gbl_auto_RunTUL();
+  msh_set_whole_front_cells(0);
   s->step_hook = nullptr;
   if (r == 0) {
     const StageOfLoop st = loop_stage(s->failed_stage);
