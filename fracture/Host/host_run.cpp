@@ -33,6 +33,7 @@
 #include "Msh/msh_arbreg.h"
 #include "Msh/msh_auto.h"
 #include "Msh/msh_loops.h"
+#include "Msh/msh_mapped.h"
 #include "Odcp/odc_object.h"
 #include "Red/red_adj.h"
 #include "Red/red_chk.h"
@@ -1257,19 +1258,40 @@ warn_unmapped_fronts(const HostJob *job)
   red_setmodel(SRG_MODEL);
 }
 
-// Quarter-point triangles along a front, the mapped rows split along one diagonal, leave each
-// front node with its own fan of triangles: K by displacement correlation swings by several per
-// cent from node to node (on the penny 1.7 % above to 9 % below the closed form, where
-// quadrilaterals stay within 3 %). One line per crack.
+// Quarter-point triangles along a front leave each front node with its own fan of triangles,
+// and a triangle between coincident crack faces on a curved front has no true quarter-point
+// map: K by displacement correlation swings by several per cent from node to node (on the
+// penny 5 to 7 % off the closed form where quadrilaterals stay within 1.5 %). The faces mapped
+// into rows along a front keep their first row in quadrilaterals; where a triangle still has an
+// edge on a front (a face meshed unstructured: a polygon's or a surface crack's), one line per
+// crack.
 void
 warn_triangles_at_fronts()
 {
+  std::vector<OdcObject> lined;
+  for (Face *f : red_level_ring<Face>(MSH_MODEL, FACE)) {
+    red_setmodel(MSH_MODEL);
+    const std::vector<Edge *> loop = loop_edges(f);
+    if (loop.size() != 3 || std::none_of(loop.begin(), loop.end(),
+                                         [](Edge *e) { return sas_GetDCedge(e) == eFrntBdry; }))
+      continue;
+    sasTopEntity parent{};
+    parent.type = MODEL;
+    sas_GetMshFaceParentEntity(f, GEO, &parent);
+    red_setmodel(GEO_MODEL);
+    OdcObject crk = 0;
+    if (parent.type == FACE && parent.top.f && sas_GetCrkGeoFace(parent.top.f, &crk) && crk &&
+        std::find(lined.begin(), lined.end(), crk) == lined.end())
+      lined.push_back(crk);
+  }
+  red_setmodel(GEO_MODEL);
   for (auto [crk, tag] : solid_cracks())
-    std::fprintf(stderr,
-                 "fr_run: warning: crack %d: quadratic triangles along its fronts: K by "
-                 "displacement correlation varies by several per cent from point to point; "
-                 "element quad is accurate\n",
-                 tag);
+    if (std::find(lined.begin(), lined.end(), crk) != lined.end())
+      std::fprintf(stderr,
+                   "fr_run: warning: crack %d: quadratic triangles along its fronts: K by "
+                   "displacement correlation varies by several per cent from point to point; "
+                   "element quad is accurate\n",
+                   tag);
   red_setmodel(SRG_MODEL);
 }
 
@@ -1337,10 +1359,14 @@ stage_mesh(const HostJob *job)
   // as the front size behind the front.
   msh_set_front_row(job->front_size);
   mesh_crack_faces();
-  // Triangles or quadrilaterals, mapped cells split along their first diagonal.
+  // Triangles or quadrilaterals, mapped cells split along their first diagonal; quadratic
+  // triangles leave the first row of a crack face mapped into rows along its front whole, in
+  // quarter-point quadrilaterals.
   gbl_set_elemtype(job->elem_kind == 3 ? 0 : 1);
   gbl_set_diagopt(0);
+  msh_set_whole_front_cells(job->elem_kind == 3 && job->quad);
   const int failed = gbl_msh_automatic(0);
+  msh_set_whole_front_cells(0);
   msh_set_front_row(0);
   if (print_echo)
     utl_echo_printf("\n");
@@ -2314,7 +2340,11 @@ run_steps(const HostJob *job)
     }
   if (!host_on_path("tul_gauss"))
     return refuse(HostExitSolverStart, "tul_gauss not found on the search path (PATH)");
+  // Quadratic triangles keep the band along every grown front in quarter-point quadrilaterals,
+  // as the first meshing keeps the first rows.
+  msh_set_whole_front_cells(job->elem_kind == 3 && job->quad);
   const int r = gbl_auto_RunTUL();
+  msh_set_whole_front_cells(0);
   s->step_hook = nullptr;
   if (r == 0) {
     const StageOfLoop st = loop_stage(s->failed_stage);

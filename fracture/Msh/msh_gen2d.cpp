@@ -210,13 +210,46 @@ emit_cell(int *c, int elem_type, int diag, int r, int col, const Grid &g)
   return put(put(c, 6, t1), 6, t2);
 }
 
-void
-rect_elements(int nn, int nm, int elem_type, int opt, const Grid &g, int *c)
+// Whether the cell at (r, col) of a rectangular grid lies along side (0 row 0, 1 column nn-1,
+// 2 row nm-1, 3 column 0); no cell does for any other side.
+bool
+along_side(int side, int r, int col, int s, int nn, int nm)
 {
-  int s = step_of(elem_type);
+  switch (side) {
+  case 0:
+    return r == 0;
+  case 1:
+    return col + s == nn - 1;
+  case 2:
+    return r + s == nm - 1;
+  case 3:
+    return col == 0;
+  default:
+    return false;
+  }
+}
+
+// The cells of a rectangular grid in records; triangles keep the cells along whole_side whole
+// as quadrilaterals of their order. The number of records.
+int
+rect_elements(int nn, int nm, int elem_type, int opt, const Grid &g, int *c, int whole_side = -1)
+{
+  int s = step_of(elem_type), n = 0;
+  const bool tris = elem_type == 3 || elem_type == 6;
   for (int col = 0; col + s < nn; col += s)
-    for (int r = 0; r + s < nm; r += s)
-      c = emit_cell(c, elem_type, diagonal(opt, false, false, r, col, s, g), r, col, g);
+    for (int r = 0; r + s < nm; r += s) {
+      const bool whole = tris && along_side(whole_side, r, col, s, nn, nm);
+      const int kind = whole ? (s == 2 ? 8 : 4) : elem_type;
+      int diag = diagonal(opt, false, false, r, col, s, g);
+      // A fixed diagonal is taken from the kept side's start (in the loop's order) across the
+      // cell: faces side by side along one front, whatever corner their maps start from, then
+      // give every node the same fan of triangles, the nodes where two faces meet included.
+      if ((whole_side == 1 || whole_side == 3) && (opt == 1 || opt == 2))
+        diag = diag == DIAG_AC ? DIAG_BD : DIAG_AC;
+      c = emit_cell(c, kind, diag, r, col, g);
+      n += tris && !whole ? 2 : 1;
+    }
+  return n;
 }
 
 void
@@ -271,6 +304,25 @@ coons_grid(
 }
 
 } // namespace
+
+int
+msh_transfin_whole_side(const GeoPnt *def_nds,
+                        int nn,
+                        int nm,
+                        int elem_type,
+                        int itri_opt,
+                        int whole_side,
+                        GeoPnt *pt,
+                        int *Conn)
+{
+  Grid g{pt, nn};
+  const int s = step_of(elem_type);
+  copy_rect_boundary(def_nds, nn, nm, g);
+  coons_interior(nn, nm, s, g);
+  if (s == 2)
+    rect_mid_sides(nn, nm, g);
+  return rect_elements(nn, nm, elem_type, itri_opt, g, Conn, whole_side);
+}
 
 void
 msh_transfin(

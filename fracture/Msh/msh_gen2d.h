@@ -19,6 +19,18 @@ struct GeoPnt {
 /// Four-sided map of nn x nm points by transfinite interpolation of the 2(nn-1)+2(nm-1) loop.
 void msh_transfin(
     const GeoPnt *def_nds, int nn, int nm, int elem_type, int itri_opt, GeoPnt *pt, int *Conn);
+/// msh_transfin in triangles (elem_type 3 or 6) with the cells along one side kept whole as
+/// quadrilaterals of the same order, 4 or 8 nodes (whole_side 0 row 0, 1 column nn-1, 2 row
+/// nm-1, 3 column 0; any other value keeps none): the number of records written, of at most 9
+/// ints each.
+int msh_transfin_whole_side(const GeoPnt *def_nds,
+                            int nn,
+                            int nm,
+                            int elem_type,
+                            int itri_opt,
+                            int whole_side,
+                            GeoPnt *pt,
+                            int *Conn);
 /// The same by lofting between columns 0 and nn-1 (idir 0) or rows 0 and nm-1 (else), the
 /// first element weight times the last.
 void msh_lofting(const GeoPnt *def_nds,

@@ -70,6 +70,50 @@ side_counts(Face *f, Vertex **corners, int n_corners, int *n_seg)
   return 1;
 }
 
+// Set by msh_set_whole_front_cells.
+bool whole_front_cells = false;
+
+// The one side (0 to 3, from corner v_srg[0]) of a four-sided face's only loop whose edges are
+// all crack front, with no front edge on the others; -1 when there is no such side.
+int
+front_side(Face *f, Vertex **corners)
+{
+  std::vector<Loop *> loops = f ? msh_loops_from_outer(f) : std::vector<Loop *>();
+  if (loops.size() != 1)
+    return -1;
+  std::vector<Vertexuse *> uses = msh_loop_uses(loops[0]);
+  const size_t n = uses.size();
+  size_t start = n;
+  for (size_t i = 0; i < n; ++i)
+    if (uses[i]->vuv_ptr == corners[0]) {
+      start = i;
+      break;
+    }
+  if (start == n)
+    return -1;
+  int fronts[4] = {0, 0, 0, 0}, edges[4] = {0, 0, 0, 0};
+  int side = 0;
+  for (size_t s = 0; s < n; ++s) {
+    Vertexuse *vu = uses[(start + s) % n];
+    if (vu->upptr != EDGEUSE || !vu->up.vueu_ptr || side >= 4)
+      return -1;
+    edges[side]++;
+    if (sas_GetDCedge(vu->up.vueu_ptr->eue_ptr) == eFrntBdry)
+      fronts[side]++;
+    if (uses[(start + s + 1) % n]->vuv_ptr == corners[(side + 1) % 4])
+      ++side;
+  }
+  int found = -1;
+  for (int i = 0; i < 4; ++i) {
+    if (fronts[i] == 0)
+      continue;
+    if (fronts[i] != edges[i] || found >= 0)
+      return -1;
+    found = i;
+  }
+  return found;
+}
+
 Sas_arg
 arg(const void *p)
 {
@@ -276,6 +320,19 @@ msh_sdv_bimap(Face *f_srg,
   const int kind = *elem_type, q = n_seg[0] + 1, r = n_seg[1] + 1;
   if (!known_kind(kind) || q < 2 || r < 2 || (quadratic(kind) && (n_seg[0] % 2 || n_seg[1] % 2)))
     return 0;
+  // A quarter-point triangle between coincident crack faces standing on a curved front has no
+  // true quarter-point map (its corner across the front and the front's bow add a term linear
+  // across it): on request the row along the front is kept in whole cells.
+  const bool tris = kind == 3 || kind == 6;
+  const int whole = whole_front_cells && tris && !*loft ? front_side(f_srg, v_srg) : -1;
+  if (whole >= 0)
+    return generate(f_srg, v_srg[0], size_t(2 * (q + r - 2)),
+                    [&](const std::vector<GeoPnt> &bdry, Built &b) {
+                      b.grid.assign(size_t(q) * size_t(r), GeoPnt{0, 0, nullptr});
+                      b.conn.assign(size_t(9) * size_t(msh_bimap_elems(kind, q, r)), 0);
+                      b.n_elems = msh_transfin_whole_side(bdry.data(), q, r, kind, *tri_opt, whole,
+                                                          b.grid.data(), b.conn.data());
+                    });
   return generate(f_srg, v_srg[0], size_t(2 * (q + r - 2)),
                   [&](const std::vector<GeoPnt> &bdry, Built &b) {
                     b.n_elems = msh_bimap_elems(kind, q, r);
@@ -287,6 +344,12 @@ msh_sdv_bimap(Face *f_srg,
                     else
                       msh_transfin(bdry.data(), q, r, kind, *tri_opt, b.grid.data(), b.conn.data());
                   });
+}
+
+void
+msh_set_whole_front_cells(int on)
+{
+  whole_front_cells = on != 0;
 }
 
 int

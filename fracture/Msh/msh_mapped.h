@@ -68,6 +68,10 @@ int msh_sdv_bimap(Face *f_srg,
                   float *loft_ratio,
                   int *elem_type,
                   int *tri_opt);
+/// From now on (on nonzero) msh_sdv_bimap keeps whole, as quadrilaterals, the cells of
+/// a triangle map along the one side of the face that is all crack front (and no other
+/// edge of it front); 0, the default, splits every cell.
+void msh_set_whole_front_cells(int on);
 /// Transition map: four-node elements over the coarse grid, those on the fine side trans_dir
 /// with the side's mid node as second node. 1, or 0 as for msh_sdv_bimap.
 int msh_sdv_transmap(Face *f_srg, Vertex **v_srg, int *n_seg, int *trans_dir);

@@ -837,28 +837,36 @@ irwin(double a, double c, double phi)
 // front_size scaled from the bundled 0.3 and 0.05), and the ellipses of aspect a/c 2/3, 1/2 and
 // 1/3 with front_size 0.0375 a, a the minor semi-axis. Each against Irwin's solution at every
 // front point, within what the run reaches today (measured: penny quadrilaterals 1.40 % and
-// 0.71 % low, triangles 5.02 % and 6.80 % off, ellipses 2:3, 1:2 and 1:3 1.24, 1.26 and 1.55 %
+// 0.71 % low, triangles 0.64 % and 0.02 % low, ellipses 2:3, 1:2 and 1:3 1.24, 1.26 and 1.55 %
 // low), the opening read front_size behind the front at every point (the first row of an
 // elliptical front, mapped between the axes, once ran up to a fifth deeper or shallower, and
 // the 1:3 ellipse was 3.74 % off; with the ellipse's rim a spline through a circle's count of
 // points, which fell inside the ellipse at the ends of its major axis, 2:3 and 1:2 were 2.30
-// and 2.28 % off); the run says so where triangles line the fronts. The points between the
+// and 2.28 % off). With triangles the first row behind the front is of quarter-point
+// quadrilaterals, triangles behind it: in 6-node triangles standing on the front (no true
+// quarter-point map between coincident faces on a curved front) the penny was 5.02 % and
+// 6.80 % off, and the run warned of them; with the second row's diagonals turning with each
+// face's map, the nodes where two mapped faces meet were corners of two or four triangles
+// (three elsewhere) and K_I there 1.79 % and 0.88 % off. The triangles' figures lie below the
+// correlation's own share (below): their opening behind the front is 0.8 to 1.1 % above the
+// exact one, where the quadrilaterals' is 0.1 to 0.3 % above. The points between the
 // front's nodes take their K from the two nodes (read between them, where the first row's inner
 // side is a chord, K_I was up to 1.8 % lower: penny quadrilaterals 3.16 % and 1.97 % low,
 // triangles 8.99 % and 8.11 %). What remains is mostly the correlation's own share at
 // r = front_size, 1 - sqrt(1 - r / 2a) at the ends of the minor axis (on the penny everywhere):
 // 1.7 % and 0.84 % on the penny, 0.94 % on every ellipse at r = 0.0375 a. At one front_size for
-// all ellipses, 0.025, that share grew with c / a and the 1:3 ellipse was 3.14 % low and the 1:2
-// 1.75 %. A circle's rim through a circle's count of points fell 1.9e-3 inside it next to the
-// ends of each quarter arc, where the finer penny's mid-side nodes on the front stood, and K_I
-// there was 1.31 % low against 0.70 % over the rest of the front. The coarser penny cannot come
-// within 1 % by one opening read at r = 0.0667: the share alone is 1.7 %. On the 1:3 ellipse the
-// front's last segments at the ends of the major axis are kept as long as front_size (graded
-// further, half of it, K_I there was 9.8 % below and 4.2 % above Irwin's).
+// all ellipses, 0.025, that share grew with c / a and the 1:3 ellipse was 3.14 % low and the
+// 1:2 1.75 %. A circle's rim through a circle's count of points fell 1.9e-3 inside it next to
+// the ends of each quarter arc, where the finer penny's mid-side nodes on the front stood, and
+// K_I there was 1.31 % low against 0.70 % over the rest of the front. The coarser penny cannot
+// come within 1 % by one opening read at r = 0.0667: the share alone is 1.7 %. On the 1:3
+// ellipse the front's last segments at the ends of the major axis are kept as long as
+// front_size (graded further, half of it, K_I there was 9.8 % below and 4.2 % above Irwin's).
 // The front node at (-c, 0), where the edge between the two crack faces of the ellipse meets
 // the front, once got no opening reading (its step onto the face came back onto the node) and
-// took K from its neighbours: 1.40 % above Irwin's against 1.37 % below at (c, 0); read from the
-// face beside that edge it is 0.55 % below (mean error of the 1:3 ellipse 1.26 % then, 1.22 %).
+// took K from its neighbours: 1.40 % above Irwin's against 1.37 % below at (c, 0); read from
+// the face beside that edge it is 0.55 % below (mean error of the 1:3 ellipse 1.26 % then,
+// 1.22 %).
 struct FamilyCase {
   const char *name;
   double a;
@@ -876,8 +884,8 @@ operator<<(std::ostream &os, const FamilyCase &c)
 const FamilyCase kFamily[] = {
     {"penny_quad_coarse", 1, "quad", 0.4, 0.0667, 0.015, 0.01},
     {"penny_quad_fine", 1, "quad", 0.2, 0.0333, 0.008, 0.01},
-    {"penny_tri_coarse", 1, "tri", 0.4, 0.0667, 0.055, 0.01},
-    {"penny_tri_fine", 1, "tri", 0.2, 0.0333, 0.072, 0.01},
+    {"penny_tri_coarse", 1, "tri", 0.4, 0.0667, 0.0075, 0.01},
+    {"penny_tri_fine", 1, "tri", 0.2, 0.0333, 0.0025, 0.01},
     {"ellipse_2to3", 2.0 / 3, "quad", 0.15, 0.025, 0.015, 0.01},
     {"ellipse_1to2", 0.5, "quad", 0.15, 0.01875, 0.015, 0.01},
     {"ellipse_1to3", 1.0 / 3, "quad", 0.15, 0.0125, 0.018, 0.01},
@@ -916,10 +924,10 @@ TEST_P(E2eFamily, FollowsIrwinWhereTheRunReachesIt)
   ASSERT_EQ(f.pts.size(), 25u);
   // One growth step: the rim's four vertices on the axes (the first again at the end) move
   // outwards, off the crack's plane by no more than the kink at the nearest front point turns
-  // them (the residual K_II of triangles kinks them by up to seven degrees), none farther than
-  // max_da; on an ellipse the vertex at an end
-  // of the minor axis, where K_I is largest, by max_da (the grown tip at an end of the major
-  // axis, a fortieth of c ahead of the old one, was once refused as leaving the solid).
+  // them (the residual K_II of triangles standing on the front kinked them by up to seven degrees),
+  // none farther than max_da; on an ellipse the vertex at an end of the minor axis, where K_I is
+  // largest, by max_da (the grown tip at an end of the major axis, a fortieth of c ahead of the old
+  // one, was once refused as leaving the solid).
   constexpr double kMaxDa = 0.05;
   ASSERT_EQ(f.grown.size(), 5u) << r.out;
   double top_step = 0;
@@ -961,13 +969,13 @@ TEST_P(E2eFamily, FollowsIrwinWhereTheRunReachesIt)
               k.name, eq == std::string::npos ? "?" : r.out.substr(from + 1, eq - from - 1).c_str(),
               100 * worst, 100 * sum / double(f.pts.size() - 1), 100 * worst_r, s);
   // The warnings: one line for a front whose opening is read more than a tenth of front_size
-  // off it, one for triangles along the fronts.
+  // off it; none for triangles along the fronts, which the rows mapped along them keep clear.
   const bool far =
       r.err.find("fr_run: warning: crack 0 front 0: the opening is read ") != std::string::npos;
   EXPECT_EQ(far, worst_r > 0.1) << r.err;
   const bool tri = r.err.find("fr_run: warning: crack 0: quadratic triangles along its fronts") !=
                    std::string::npos;
-  EXPECT_EQ(tri, std::string(k.element) == "tri") << r.err;
+  EXPECT_FALSE(tri) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Embedded,

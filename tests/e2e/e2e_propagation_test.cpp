@@ -176,21 +176,23 @@ crack_rows_on_x_axis(const std::vector<DeckElement> &elements, double r0, double
 }
 
 std::string
-penny_job(int steps)
+penny_job(int steps, const std::string &element = "quad")
 {
   std::istringstream in(red_file_bytes(std::string(E2E_EXAMPLES_DIR) + "/penny.job"));
   std::string text, line;
   while (std::getline(in, line))
-    if (line.rfind("ki_exact", 0) != 0)
+    if (line.rfind("element ", 0) == 0)
+      text += "element " + element + "\n";
+    else if (line.rfind("ki_exact", 0) != 0)
       text += line + "\n";
   return text + "steps " + std::to_string(steps) + "\n";
 }
 
 class E2eProp : public HostRun {
 protected:
-  void write_penny(int steps)
+  void write_penny(int steps, const std::string &element = "quad")
   {
-    host_write(at("penny.job"), penny_job(steps));
+    host_write(at("penny.job"), penny_job(steps, element));
     host_write(at("penny.dat"), red_file_bytes(std::string(E2E_EXAMPLES_DIR) + "/penny.dat"));
   }
   std::string step(int n, const char *ext) const
@@ -302,6 +304,48 @@ TEST_F(E2eProp, PennyGrowsAsACircleAtThePowerLawRate)
   EXPECT_NE(again.err.find("penny_STEP_1.fys exists"), std::string::npos) << again.err;
   EXPECT_EQ(listed(), files);
   EXPECT_EQ(red_file_bytes(step(1, ".fys")), before);
+}
+
+// With quadratic triangles every step's first row along the front, the grown fronts' bands
+// too, is of quarter-point quadrilaterals (the bands were triangles, K_II and K_III up to 3 % of
+// K_I at the third step, and no warning said so), and K_I follows the grown radius.
+TEST_F(E2eProp, TrianglePennyKeepsQuadrilateralsAlongEveryGrownFront)
+{
+  constexpr int kSteps = 2;
+  write_penny(kSteps, "tri");
+  use_real_solver();
+  const HostRunResult r = run("penny.job");
+  ASSERT_EQ(r.status, HostExitOk) << r.err;
+  EXPECT_EQ(r.err.find("quadratic triangles along its fronts"), std::string::npos) << r.err;
+  for (int n = 1; n <= kSteps; n++) {
+    SCOPED_TRACE("step " + std::to_string(n));
+    const std::vector<Point> pts = step_table(step(n, ".sifs.txt"));
+    ASSERT_EQ(pts.size(), 25u);
+    const double a = mean_radius(pts);
+    const double exact = 2 * kSigma * std::sqrt(a / kPi);
+    double worst = 0;
+    for (const Point &p : pts)
+      worst = std::max(worst, std::fabs(p.ki - exact) / exact);
+    std::printf("triangles, step %d: radius %.4f, worst K_I error %.2f%%\n", n, a, 100 * worst);
+    // The bundled block [-5, 5]^3 raises K_I by about 0.7 %.
+    EXPECT_LT(worst, 0.015) << "K_I against " << exact;
+    // The elements with a side between two front nodes, 24 on each face of the crack.
+    auto on_front = [&](const Corner &c) {
+      return std::any_of(pts.begin(), pts.end(), [&](const Point &p) {
+        return std::hypot(c[0] * 1e-7 - p.x, c[1] * 1e-7 - p.y, c[2] * 1e-7 - p.z) < 1e-4;
+      });
+    };
+    const std::vector<DeckElement> elements = deck_elements(step(n, ".tul"));
+    EXPECT_EQ(unmatched_element_sides(elements), 0);
+    int quads = 0, triangles = 0;
+    for (const DeckElement &e : elements) {
+      const long on = std::count_if(e.corners.begin(), e.corners.end(), on_front);
+      if (on >= 2)
+        (e.corners.size() == 4 ? quads : triangles)++;
+    }
+    EXPECT_EQ(quads, 48);
+    EXPECT_EQ(triangles, 0);
+  }
 }
 
 TEST_F(E2eProp, SolverFailingAtALaterStepKeepsTheStepsBefore)

@@ -98,35 +98,42 @@ radius(const P3 &p)
   return std::hypot(p.x, p.y);
 }
 
-// The block [-5, 5]^3 with the crack record, and a quadratic quadrilateral job of the block's
-// mesh size 2.5 with the further lines, written into dir.
+// The block [-5, 5]^3 with the crack record, and a quadratic job (quadrilaterals or triangles)
+// of the block's mesh size 2.5 with the further lines, written into dir.
 void
-write_penny(const std::string &dir, const std::string &crack, const std::string &more)
+write_penny(const std::string &dir,
+            const std::string &crack,
+            const std::string &more,
+            const std::string &element = "quad")
 {
   host_write(dir + "/penny.dat", host_box_records(-5, 5, -5, 5, -5, 5) + crack + "END -1\n");
   host_write(dir + "/penny.job", "geometry penny.dat\n"
-                                 "element quad\n"
-                                 "order quadratic\n"
-                                 "mesh_size 2.5\n"
-                                 "bc face 0 0 -5 t=0 t=0 t=-100\n"
-                                 "bc face 0 0 5 t=0 t=0 t=100\n"
-                                 "bc vertex -5 -5 -5 u=0 u=0 u=0\n"
-                                 "bc vertex 5 -5 -5 t=0 u=0 u=0\n"
-                                 "bc vertex -5 5 -5 t=0 t=0 u=0\n" +
+                                 "element " +
+                                     element +
+                                     "\n"
+                                     "order quadratic\n"
+                                     "mesh_size 2.5\n"
+                                     "bc face 0 0 -5 t=0 t=0 t=-100\n"
+                                     "bc face 0 0 5 t=0 t=0 t=100\n"
+                                     "bc vertex -5 -5 -5 u=0 u=0 u=0\n"
+                                     "bc vertex 5 -5 -5 t=0 u=0 u=0\n"
+                                     "bc vertex -5 5 -5 t=0 t=0 u=0\n" +
                                      more);
 }
 
 class HostMesh : public HostRun {
 protected:
   // The deck of the run, whose solver fails.
-  Deck deck(const std::string &crack, const std::string &more)
+  Deck deck(const std::string &crack, const std::string &more, const std::string &element = "quad")
   {
-    write_penny(dir(), crack, more);
+    write_penny(dir(), crack, more, element);
     use_stand_in(1);
     const HostRunResult r = run("penny.job");
     EXPECT_EQ(r.status, HostExitSolverStatus) << r.err;
+    err = r.err;
     return read_deck(at("penny_STEP_1.tul"));
   }
+  std::string err; ///< the last run's standard error
 };
 
 // The polygon of 32 sides on the unit circle (kind 7).
@@ -157,47 +164,96 @@ TEST_F(HostMesh, RoundCrackFaceIsMeshedUnstructuredWithoutFlatCorners)
   EXPECT_LT(widest, 150.0);
 }
 
+// Quadratic triangles keep the first row in quarter-point quadrilaterals (a triangle between
+// coincident crack faces on a curved front has no true quarter-point map: K_I was 5 to 7 % off);
+// behind it the triangles' diagonals follow the front round, so that every node of the row's
+// inner side is a corner of as many triangles on each face, where two mapped faces meet too (two
+// or four triangles there, three elsewhere, moved K_I by 0.8 to 2 % at those nodes). The run
+// warns of triangles only where they line a front.
 TEST_F(HostMesh, InternalPennyIsMappedIntoRowsAlongTheCurvedFront)
 {
-  const Deck d = deck("penny 10\n0 0 0\n1 0 0\n0 1 0\n-1 0 0\n0 -1 0\n",
-                      "crack_mesh_size 0.2\nfront_size 0.05\n");
-  const std::vector<std::vector<P3>> crack = crack_elements(d);
-  int front = 0;
-  double widest = 0;
-  for (const std::vector<P3> &el : crack) {
-    // The inner disc, meshed unstructured, may hold triangles; the rows are quadrilaterals.
-    if (el.size() != 8)
-      continue;
-    int on = 0;
-    for (int k = 0; k < 4; k++)
-      on += std::fabs(radius(el[size_t(k)]) - 1) < 1e-4;
-    if (on != 2)
-      continue;
-    front++;
-    widest = std::max(widest, widest_corner(el));
-    // Corners k, k + 1 on the front; the mid-side node between them on the circle, the other
-    // two corners 0.05 behind, the mid-side nodes of the sides at their quarter points.
-    for (int k = 0; k < 4; k++) {
-      const P3 &a = el[size_t(k)], &b = el[size_t((k + 1) % 4)], &mid = el[size_t(4 + k)];
-      const bool fa = std::fabs(radius(a) - 1) < 1e-4, fb = std::fabs(radius(b) - 1) < 1e-4;
-      // On the chord it would be at cos(pi / 32) = 0.9952. The rim's quarter arcs are cubic
-      // splines with free ends through 33 points of the circle (through nine they fell 1.8e-3
-      // inside it halfway between their first two points, where the mid-side nodes of the
-      // elements at the arcs' ends stood).
-      if (fa && fb) {
-        EXPECT_NEAR(radius(mid), 1.0, 3e-4) << "front edge mid-side node";
-      } else if (fa || fb) {
-        EXPECT_NEAR(radius(mid), 1 - 0.05 / 4, 5e-4) << "quarter point";
+  for (const char *element : {"quad", "tri"}) {
+    SCOPED_TRACE(element);
+    const bool tri = std::string(element) == "tri";
+    const Deck d = deck("penny 10\n0 0 0\n1 0 0\n0 1 0\n-1 0 0\n0 -1 0\n",
+                        "crack_mesh_size 0.2\nfront_size 0.05\n", element);
+    EXPECT_EQ(err.find("quadratic triangles along its fronts"), std::string::npos) << err;
+    const std::vector<std::vector<P3>> crack = crack_elements(d);
+    int front = 0, at_front = 0;
+    double widest = 0;
+    // Triangles about each node of the first row's inner side, by place (both faces).
+    std::map<std::pair<long, long>, int> fan;
+    for (const std::vector<P3> &el : crack) {
+      int touching = 0;
+      for (const P3 &p : el)
+        touching += std::fabs(radius(p) - 1) < 1e-4;
+      at_front += touching > 0;
+      if (el.size() == 6) {
+        for (size_t k = 0; k < 3; k++)
+          if (std::fabs(radius(el[k]) - 0.95) < 5e-4)
+            fan[{std::lround(el[k].x * 1e5), std::lround(el[k].y * 1e5)}]++;
+        continue;
       }
-      if (!fa) {
-        EXPECT_NEAR(radius(a), 0.95, 5e-4) << "corner behind the front";
+      // The inner disc, meshed unstructured, may hold triangles; the rows are quadrilaterals.
+      if (el.size() != 8)
+        continue;
+      int on = 0;
+      for (int k = 0; k < 4; k++)
+        on += std::fabs(radius(el[size_t(k)]) - 1) < 1e-4;
+      if (on != 2)
+        continue;
+      front++;
+      widest = std::max(widest, widest_corner(el));
+      // Corners k, k + 1 on the front; the mid-side node between them on the circle, the other
+      // two corners 0.05 behind, the mid-side nodes of the sides at their quarter points.
+      for (int k = 0; k < 4; k++) {
+        const P3 &a = el[size_t(k)], &b = el[size_t((k + 1) % 4)], &mid = el[size_t(4 + k)];
+        const bool fa = std::fabs(radius(a) - 1) < 1e-4, fb = std::fabs(radius(b) - 1) < 1e-4;
+        // On the chord it would be at cos(pi / 32) = 0.9952. The rim's quarter arcs are cubic
+        // splines with free ends through 33 points of the circle (through nine they fell 1.8e-3
+        // inside it halfway between their first two points, where the mid-side nodes of the
+        // elements at the arcs' ends stood).
+        if (fa && fb) {
+          EXPECT_NEAR(radius(mid), 1.0, 3e-4) << "front edge mid-side node";
+        } else if (fa || fb) {
+          EXPECT_NEAR(radius(mid), 1 - 0.05 / 4, 5e-4) << "quarter point";
+        }
+        if (!fa) {
+          EXPECT_NEAR(radius(a), 0.95, 5e-4) << "corner behind the front";
+        }
       }
     }
+    // 32 elements along the front on each face of the crack, and no other touches the front.
+    EXPECT_EQ(front, 64);
+    EXPECT_EQ(at_front, 64);
+    // Nearly rectangles: the corners of a sector of 11.25 degrees.
+    EXPECT_LT(widest, 100.0);
+    if (tri) {
+      ASSERT_EQ(fan.size(), 32u);
+      for (auto [place, n] : fan)
+        EXPECT_EQ(n, 6) << "triangles about the node at (" << place.first * 1e-5 << ", "
+                        << place.second * 1e-5 << ")";
+    } else {
+      EXPECT_TRUE(fan.empty());
+    }
   }
-  // 32 elements along the front on each face of the crack.
-  EXPECT_EQ(front, 64);
-  // Nearly rectangles: the corners of a sector of 11.25 degrees.
-  EXPECT_LT(widest, 100.0);
+}
+
+// A crack face that is not mapped into rows along its front (a polygon's, meshed unstructured)
+// keeps its quadratic triangles on the front, and the run says so.
+TEST_F(HostMesh, TrianglesLeftOnAFrontAreWarnedOf)
+{
+  const Deck d = deck(polygon_crack(), "crack_mesh_size 0.2\n", "tri");
+  EXPECT_NE(err.find("fr_run: warning: crack 0: quadratic triangles along its fronts"),
+            std::string::npos)
+      << err;
+  int on_front = 0;
+  for (const std::vector<P3> &el : crack_elements(d))
+    if (el.size() == 6)
+      for (size_t k = 0; k < 3; k++)
+        on_front +=
+            std::fabs(radius(el[k]) - 1) < 1e-4 && std::fabs(radius(el[(k + 1) % 3]) - 1) < 1e-4;
+  EXPECT_GT(on_front, 0) << "triangles with a side on the front";
 }
 
 TEST_F(HostMesh, InnerTrianglesOfAnOddSegmentCountAreMeshedToo)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -105,16 +106,27 @@ records(const std::vector<int> &conn, int n_elems)
   return r;
 }
 
-enum Gen { TRANSFIN, LOFT_ROWS, LOFT_COLS, TRSFNCOLL, LOFTCOLL, TRIMAP };
+enum Gen { TRANSFIN, LOFT_ROWS, LOFT_COLS, TRSFNCOLL, LOFTCOLL, TRIMAP, WHOLE_SIDE };
 
 struct Case {
   Gen gen;
   int kind, opt;
+  int side = -1; ///< the side whose cells WHOLE_SIDE keeps whole
 };
 
+// The cells of a rectangular grid of kind along side (0 to 3).
 int
-expected_elems(Gen g, int kind, int nn, int nm)
+side_cells(int kind, int side, int nn, int nm)
 {
+  const int s = kind == 6 || kind == 8 ? 2 : 1;
+  return side < 0 || side > 3 ? 0 : ((side % 2 == 0 ? nn : nm) - 1) / s;
+}
+
+int
+expected_elems(Gen g, int kind, int nn, int nm, int side = -1)
+{
+  if (g == WHOLE_SIDE)
+    return expected_elems(TRANSFIN, kind, nn, nm) - side_cells(kind, side, nn, nm);
   if (g == TRIMAP) {
     int N = nn - 1;
     switch (kind) {
@@ -153,7 +165,8 @@ lerp(P2 a, P2 b, float t)
 void
 check_case(const Case &c)
 {
-  SCOPED_TRACE(testing::Message() << "gen " << c.gen << " kind " << c.kind << " opt " << c.opt);
+  SCOPED_TRACE(testing::Message() << "gen " << c.gen << " kind " << c.kind << " opt " << c.opt
+                                  << " side " << c.side);
   const P2 q0{0, 0}, q1{4, 0.5f}, q2{5, 3}, q3{-0.5f, 2.5f};
   int nn = 5, nm = 7;
   Exact e;
@@ -187,7 +200,7 @@ check_case(const Case &c)
   std::vector<GeoPnt> d = sample(loop, e);
   const GeoPnt poison{-777, -777, tag(-1)};
   std::vector<GeoPnt> pt(size_t(nn) * nm, poison);
-  const int n_el = expected_elems(c.gen, c.kind, nn, nm);
+  const int n_el = expected_elems(c.gen, c.kind, nn, nm, c.side);
   std::vector<int> conn(size_t(n_el) * 9 + 16, -5);
   switch (c.gen) {
   case TRANSFIN:
@@ -208,6 +221,11 @@ check_case(const Case &c)
   case TRIMAP:
     msh_trimap(d.data(), nn, c.kind, pt.data(), conn.data());
     break;
+  case WHOLE_SIDE:
+    EXPECT_EQ(
+        msh_transfin_whole_side(d.data(), nn, nm, c.kind, c.opt, c.side, pt.data(), conn.data()),
+        n_el);
+    break;
   }
 
   // Layout: n_el records, nothing written after them.
@@ -220,12 +238,27 @@ check_case(const Case &c)
   const double loop_sense = area2(outline) > 0 ? 1 : -1;
   double covered = 0;
   std::vector<bool> in_elem(pt.size(), false);
+  // Whole cells: a quadrilateral has a side on the kept side, a triangle none.
+  auto on_kept = [&](int i) {
+    const int j = i / nn, k = i % nn;
+    return c.side == 0   ? j == 0
+           : c.side == 1 ? k == nn - 1
+           : c.side == 2 ? j == nm - 1
+                         : c.side == 3 && k == 0;
+  };
+  int whole = 0;
   for (const Rec &r : recs) {
     const int n = int(r.idx.size());
     const bool quadratic = c.kind == 6 || c.kind == 8;
     const bool n_ok = quadratic ? (n == 6 || n == 8) : (n == 3 || n == 4);
     ASSERT_TRUE(n_ok) << n;
-    if (c.kind == 3 || c.kind == 6) {
+    if (c.gen == WHOLE_SIDE) {
+      int kept = 0;
+      for (int i = 0; i < n; i += quadratic ? 2 : 1)
+        kept += on_kept(r.idx[size_t(i)]);
+      EXPECT_EQ(kept, n == c.kind ? 0 : 2) << n << " nodes";
+      whole += n != c.kind;
+    } else if (c.kind == 3 || c.kind == 6) {
       EXPECT_EQ(n, c.kind);
     }
     std::vector<P2> corners;
@@ -247,6 +280,9 @@ check_case(const Case &c)
     covered += a;
   }
   EXPECT_NEAR(covered, std::fabs(area2(outline)), 1e-3);
+  if (c.gen == WHOLE_SIDE) {
+    EXPECT_EQ(whole, side_cells(c.kind, c.side, nn, nm));
+  }
 
   // Exact grid and vertex pointers: loop nodes keep theirs, generated nodes carry none.
   std::vector<int> loop_of(pt.size(), -1);
@@ -287,6 +323,57 @@ TEST(MshGen2d, StraightSidedMapsAreExactAndTileTheLoop)
           continue;
         check_case({g, kind, opt});
       }
+  for (int kind : {3, 6})
+    for (int opt = 1; opt <= 4; ++opt)
+      for (int side = -1; side <= 3; ++side)
+        check_case({WHOLE_SIDE, kind, opt, side});
+}
+
+// Triangle maps keeping one side's cells whole: with no side kept the records are those of the
+// plain map; with a fixed diagonal, the same face mapped from the next corner on (its sides
+// renumbered) gives the same elements, so that faces side by side along one kept edge, whatever
+// corner each map starts from, give every node behind it the same fan of triangles.
+TEST(MshGen2d, WholeSideCellsAndDiagonalsFollowTheKeptSide)
+{
+  const P2 q0{0, 0}, q1{4, 0.5f}, q2{5, 3}, q3{-0.5f, 2.5f};
+  const int nn = 5, nm = 7;
+  const Exact e = [=](int j, int k) {
+    return lerp(lerp(q0, q1, float(k) / (nn - 1)), lerp(q3, q2, float(k) / (nn - 1)),
+                float(j) / (nm - 1));
+  };
+  // The same points with the loop starting at the corner (0, nn - 1): nm x nn.
+  const Exact turned = [=](int j, int k) { return e(k, nn - 1 - j); };
+  using Key = std::vector<std::pair<long, long>>;
+  auto elements = [](const Exact &map, int q, int r, int kind, int opt, int side) {
+    std::vector<GeoPnt> d = sample(rect_loop(q, r), map), pt(size_t(q) * size_t(r));
+    std::vector<int> conn(size_t(9 * 2 * q * r), -5);
+    const int n = msh_transfin_whole_side(d.data(), q, r, kind, opt, side, pt.data(), conn.data());
+    std::vector<Key> out;
+    for (const Rec &rec : records(conn, n)) {
+      Key k;
+      for (int i : rec.idx)
+        k.push_back({std::lround(pt[size_t(i)].x * 1e4), std::lround(pt[size_t(i)].y * 1e4)});
+      std::sort(k.begin(), k.end());
+      out.push_back(k);
+    }
+    std::sort(out.begin(), out.end());
+    return std::make_pair(out, std::vector<int>(conn.begin(), conn.end()));
+  };
+  for (int kind : {3, 6}) {
+    for (int opt = 1; opt <= 4; ++opt) {
+      SCOPED_TRACE(testing::Message() << "kind " << kind << " opt " << opt);
+      std::vector<GeoPnt> d = sample(rect_loop(nn, nm), e), pt(size_t(nn * nm));
+      std::vector<int> plain(size_t(9 * 2 * nn * nm), -5);
+      msh_transfin(d.data(), nn, nm, kind, opt, pt.data(), plain.data());
+      EXPECT_EQ(elements(e, nn, nm, kind, opt, -1).second, plain);
+    }
+    for (int opt : {1, 2})
+      for (int side : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "kind " << kind << " opt " << opt << " side " << side);
+        EXPECT_EQ(elements(e, nn, nm, kind, opt, side).first,
+                  elements(turned, nm, nn, kind, opt, (side + 3) % 4).first);
+      }
+  }
 }
 
 // Element lengths along the lofting direction: first twice the last, linear in between.
