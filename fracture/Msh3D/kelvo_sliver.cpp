@@ -473,7 +473,12 @@ move_node(Work &w, int v)
   V3 at = start;
   double now = old;
   size_t lead = worst;
-  for (double step : {0.2, 0.1, 0.05, 0.02, 0.01, 0.005}) {
+  // By radius ratio the steps end at 0.02 of the edge length: the two finer ones took a third of
+  // the measures there and raised the worst radius ratios by nothing to speak of.
+  static constexpr double kSteps[] = {0.2, 0.1, 0.05, 0.02, 0.01, 0.005};
+  const int steps = w.by_ratio ? 4 : 6;
+  for (int level = 0; level < steps; level++) {
+    const double step = kSteps[level];
     for (int pass = 0; pass < 3; pass++) {
       // The direction from the face opposite v in its worst tetrahedron.
       std::array<V3, 8> dirs = {

@@ -179,21 +179,21 @@ struct Shape {
 // tetrahedra below 5 or above 170 degrees. The plate's nodes are all on its faces, 0.01 apart
 // across it against 0.083 along it, so its flat tetrahedra stay.
 const Shape kShapes[] = {
-    {"cube", [] { return box_surface(1, 1, 1, 3, 3, 3); }, 219, 0xefb915b5bbdbcf89ull, 21.24, 0},
-    {"icosphere", [] { return icosphere(2); }, 911, 0x41f9c78e87d84a3full, 26.07, 0},
-    {"torus", [] { return torus_surface(1.0, 0.4, 16, 8); }, 624, 0xf24c7588e492390cull, 21.63, 0},
-    {"lshape", [] { return l_shape_surface(2); }, 128, 0x6a7c8d4568414e93ull, 26.67, 0},
-    {"plate", [] { return box_surface(1, 1, 0.01, 12, 12, 1); }, 1192, 0x74775522093ec6eaull, 6.62,
+    {"cube", [] { return box_surface(1, 1, 1, 3, 3, 3); }, 219, 0x3f4ec74b93798eadull, 21.24, 0},
+    {"icosphere", [] { return icosphere(2); }, 911, 0xf3b4ea9c3154930full, 25.65, 0},
+    {"torus", [] { return torus_surface(1.0, 0.4, 16, 8); }, 621, 0xa6d5dfc9a1f049f6ull, 21.63, 0},
+    {"lshape", [] { return l_shape_surface(2); }, 128, 0x8759ddee178c6f2dull, 26.59, 0},
+    {"plate", [] { return box_surface(1, 1, 0.01, 12, 12, 1); }, 1192, 0x62722158168f0b23ull, 6.62,
      96},
-    {"hollow_sphere", [] { return hollow_sphere_surface(1); }, 574, 0x04ea2d4ebe48e331ull, 33.68,
+    {"hollow_sphere", [] { return hollow_sphere_surface(1); }, 574, 0x69792f391a34cae4ull, 33.68,
      0},
-    {"graded_patch", [] { return graded_patch_box(2, 0.3, 0.004); }, 707, 0xd4c89c17c6eadb9bull,
-     20.62, 0},
+    {"graded_patch", [] { return graded_patch_box(2, 0.3, 0.004); }, 715, 0xa6b29f8144599508ull,
+     20.82, 0},
     // The front touches itself along edges here; a tetrahedron that swallowed a front face
     // whole once went unnoticed and the run later ended on a node outside the octree cube.
-    {"graded_patch_fine", [] { return graded_patch_box(4, 0.3, 0.0004); }, 11335,
-     0xa09f6f91e6f22e5aull, 12.87, 0},
-    {"crack", [] { return cracked_box_surface(3, 0.2); }, 425, 0x0f36beeff626b209ull, 20.00, 0},
+    {"graded_patch_fine", [] { return graded_patch_box(4, 0.3, 0.0004); }, 11350,
+     0x97886c6b037072bfull, 12.60, 0},
+    {"crack", [] { return cracked_box_surface(3, 0.2); }, 431, 0xb924a248f8ffb667ull, 20.52, 0},
 };
 
 // The digest of the nodes (input, then interior) and the tetrahedra.
@@ -285,8 +285,8 @@ radius_ratios(const Result &r)
 // 0.06 to 0.20 and the first percentiles 0.20 to 0.51 (the graded patch 0.006 and 0.08: its top
 // holds triangles 75 times smaller than the rest, and tetrahedra of four input nodes there
 // cannot change); with rounds over those below 0.3 alone 0.30 to 0.32 and 0.34 to 0.53 (0.020
-// and 0.195; the comb 0.31 and 0.42); with the worst then taken first 0.42 to 0.60 and 0.48 to
-// 0.62 (0.044 and 0.221). The comb of cells a third wide is the smallest: its first percentile
+// and 0.195; the comb 0.31 and 0.42); with the worst then taken first 0.43 to 0.60 and 0.47 to
+// 0.62 (0.048 and 0.235). The comb of cells a third wide is the smallest: its first percentile
 // was the one below 0.55.
 TEST(Msh3DGenerationQuality, TheWorstRadiusRatiosAreRaised)
 {
