@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -26,12 +27,13 @@ constexpr int kMaxRing = 7;
 // A change must raise the worst quality by this much, so that the rounds cannot cycle on
 // rounding.
 constexpr double kGain = 1e-6;
-// After the slivers, the tetrahedra whose radius ratio is below this are worked on, in as many
-// rounds at most.
+// After the slivers, the tetrahedra whose radius ratio is below kPoorRatio are worked on in as
+// many as kRatioRounds rounds, and then those of the worst radius ratios, the worst first, as many
+// times as that many rounds over the worst hundredth of the mesh would take.
 constexpr double kPoorRatio = 0.3;
-constexpr int kRatioRounds = 3;
-// There a change makes no tetrahedron with a dihedral angle below 20 degrees (or above 160)
-// unless one that goes was as poor.
+constexpr long kRatioRounds = 3;
+// There a change makes no tetrahedron with a dihedral angle below 20 degrees (or above 160),
+// nor below the least of the mesh when that is more, unless one that goes was as poor.
 const double kKeepSin = std::sin(20.0 * kPi / 180.0);
 
 inline V3
@@ -58,25 +60,50 @@ norm(const V3 &a)
   return std::sqrt(dot(a, a));
 }
 
-// Three times the inradius over the circumradius, 1 for the regular tetrahedron, of a
-// tetrahedron with a volume. The circumcentre lies at P0 + num / (12 V), num = |u|² (v × w) +
-// |v|² (w × u) + |w|² (u × v) with u, v, w the edges from P0, so the circumradius is
-// |num| / (2 × 6V); the inradius is 3V over the area.
+// The quality by radius ratio of (P0, P1, P2, P3), with the smallest sine of its dihedral angles
+// (as Msh3DTetSinQuality gives it, to rounding) in *sin_q: the radius ratio when that sine is at
+// least kPoorSin, else the sine less one. The radius ratio is three times the inradius over the
+// circumradius, 1 for the regular tetrahedron. The circumcentre lies at P0 + num / (12 V), num =
+// |u|² (v × w) + |v|² (w × u) + |w|² (u × v) with u, v, w the edges from P0, so the circumradius
+// is |num| / (2 × 6V); the inradius is 3V over the area.
 double
-radius_ratio(const double P0[3], const double P1[3], const double P2[3], const double P3[3])
+ratio_quality(
+    const double P0[3], const double P1[3], const double P2[3], const double P3[3], double *sin_q)
 {
-  const V3 u = sub(P1, P0), v = sub(P2, P0), w = sub(P3, P0);
-  const V3 vw = cross(v, w), wu = cross(w, u), uv = cross(u, v);
-  const double v6 = std::fabs(dot(uv, w));
-  const double area2 = norm(uv) + norm(wu) + norm(vw) + norm(cross(sub(P2, P1), sub(P3, P1)));
+  const V3 e01 = sub(P1, P0), e02 = sub(P2, P0), e03 = sub(P3, P0);
+  const V3 e12 = sub(P2, P1), e13 = sub(P3, P1), e23 = sub(P3, P2);
+  const V3 uv = cross(e01, e02), vw = cross(e02, e03), wu = cross(e03, e01);
+  const double v6 = dot(uv, e03);
+  // The squares of twice the areas of the faces opposite each node.
+  const double B0 = dot(cross(e12, e13), cross(e12, e13)), B1 = dot(vw, vw), B2 = dot(wu, wu),
+               B3 = dot(uv, uv);
+  if (!(B0 > 0 && B1 > 0 && B2 > 0 && B3 > 0)) {
+    *sin_q = -1;
+    return -2;
+  }
+  // The sine at an edge is v6 × length / (A × A) of the two faces on it (as in
+  // Msh3DTetSinQuality), taken here from the squares.
+  const double R0 = 1 / B0, R1 = 1 / B1, R2 = 1 / B2, R3 = 1 / B3;
+  const double uu = dot(e01, e01), vv = dot(e02, e02), ww = dot(e03, e03);
+  const double s2[6] = {uu * R2 * R3,
+                        vv * R1 * R3,
+                        ww * R1 * R2,
+                        dot(e12, e12) * R0 * R3,
+                        dot(e13, e13) * R0 * R2,
+                        dot(e23, e23) * R0 * R1};
+  double least = s2[0];
+  for (double x : s2)
+    least = std::min(least, x);
+  *sin_q = v6 * std::sqrt(least);
+  if (*sin_q < kPoorSin)
+    return *sin_q - 1;
   V3 num;
   for (int k = 0; k < 3; k++)
-    num[size_t(k)] =
-        dot(u, u) * vw[size_t(k)] + dot(v, v) * wu[size_t(k)] + dot(w, w) * uv[size_t(k)];
-  const double den = area2 * norm(num);
+    num[size_t(k)] = uu * vw[size_t(k)] + vv * wu[size_t(k)] + ww * uv[size_t(k)];
+  // r_in = v6 / area2 (area2 twice the area), r_circ = |num| / (2 v6).
+  const double den = (std::sqrt(B3) + std::sqrt(B2) + std::sqrt(B1) + std::sqrt(B0)) * norm(num);
   if (!(den > 0))
     return 0;
-  // r_in = v6 / area2 (area2 twice the area), r_circ = |num| / (2 v6).
   return 6 * v6 * v6 / den;
 }
 
@@ -88,6 +115,8 @@ struct Work {
   Msh3DBdryNodeList nodes = nullptr;
   int bdr_nodes = 0;
   bool by_ratio = false;
+  // By radius ratio, the least sine of the dihedral angles a change may make (see kKeepSin).
+  double keep_sin = 0;
   std::vector<Tet> tets;
   std::vector<double> q;
   std::vector<std::vector<int>> ball;
@@ -100,10 +129,10 @@ struct Work {
 
   double quality_at(const double *P0, const double *P1, const double *P2, const double *P3) const
   {
-    const double s = Msh3DTetSinQuality(P0, P1, P2, P3);
     if (!by_ratio)
-      return s;
-    return s < kPoorSin ? s - 1 : radius_ratio(P0, P1, P2, P3);
+      return Msh3DTetSinQuality(P0, P1, P2, P3);
+    double s;
+    return ratio_quality(P0, P1, P2, P3, &s);
   }
 
   double quality(int a, int b, int c, int d) const
@@ -181,9 +210,10 @@ struct Change {
   double new_min = -2;
 };
 
-// The 2-3 swap of the face of t opposite its local node m, when the face is shared.
+// The 2-3 swap of the face of t opposite its local node m, when the face is shared and the swap
+// raises the worst quality of the two above need and above theirs by kGain.
 bool
-face_swap(const Work &w, int t, int m, Change *c)
+face_swap(const Work &w, int t, int m, double need, Change *c)
 {
   const Tet &T = w.tets[size_t(t)];
   // TetFaces lists faces with their normals into the tetrahedron: (f0, f1, f2, apex) positive.
@@ -208,20 +238,26 @@ face_swap(const Work &w, int t, int m, Change *c)
     return false;
   c->old_tets = {t, u};
   c->old_min = std::min(w.q[size_t(t)], w.q[size_t(u)]);
+  need = std::max(need, c->old_min + kGain);
   c->new_tets.clear();
   c->new_min = 2;
   for (int k = 0; k < 3; k++) {
     Tet n = {f[k], f[(k + 1) % 3], e, d};
     c->new_min = std::min(c->new_min, w.quality(n[0], n[1], n[2], n[3]));
+    if (!(c->new_min > need))
+      return false;
     c->new_tets.push_back(n);
   }
   return true;
 }
 
 // Removal of the edge (a, b) of the tetrahedra round it, when they close a ring of three to
-// kMaxRing: the ring's polygon triangulated so that the worst of the new tetrahedra is best.
+// kMaxRing: the ring's polygon triangulated so that the worst of the new tetrahedra is best, when
+// that worst is above need and above the worst of the ring by kGain. A triangulation with a
+// tetrahedron no better than that cannot be the one made, so such tetrahedra end the search of
+// the triangles they are in.
 bool
-edge_removal(const Work &w, int a, int b, Change *c)
+edge_removal(const Work &w, int a, int b, double need, Change *c)
 {
   std::vector<int> round;
   for (int t : w.ball[size_t(a)])
@@ -264,8 +300,13 @@ edge_removal(const Work &w, int a, int b, Change *c)
       ring[i] = next;
     }
   }
-  // best[i][j]: the best worst quality of the polygon ring[i..j]; the triangle (i, k, j) makes
-  // (ring i, ring k, ring j, b) and (ring i, ring j, ring k, a).
+  double old_min = 2;
+  for (int t : round)
+    old_min = std::min(old_min, w.q[size_t(t)]);
+  need = std::max(need, old_min + kGain);
+  // best[i][j]: the best worst quality of the polygon ring[i..j], -3 when it is no better than
+  // need; the triangle (i, k, j) makes (ring i, ring k, ring j, b) and (ring i, ring j, ring k,
+  // a).
   double best[kMaxRing][kMaxRing];
   int split[kMaxRing][kMaxRing] = {};
   for (int len = 2; len < n; len++)
@@ -273,28 +314,36 @@ edge_removal(const Work &w, int a, int b, Change *c)
       const int j = i + len;
       best[i][j] = -3;
       split[i][j] = -1;
-      // A diagonal that is already an edge elsewhere cannot be made.
-      if (!(i == 0 && j == n - 1) && w.edge_exists(ring[i], ring[j]))
-        continue;
       for (int k = i + 1; k < j; k++) {
-        double v = std::min(w.quality(ring[i], ring[k], ring[j], b),
-                            w.quality(ring[i], ring[j], ring[k], a));
+        double v = 2;
         if (k > i + 1)
           v = std::min(v, best[i][k]);
         if (j > k + 1)
           v = std::min(v, best[k][j]);
+        if (!(v > need))
+          continue;
+        v = std::min(v, w.quality(ring[i], ring[k], ring[j], b));
+        if (!(v > need))
+          continue;
+        v = std::min(v, w.quality(ring[i], ring[j], ring[k], a));
+        if (!(v > need))
+          continue;
         if (v > best[i][j]) {
           best[i][j] = v;
           split[i][j] = k;
         }
       }
+      // A diagonal that is already an edge elsewhere cannot be made (asked only of a polygon
+      // that could be made, the dearer question).
+      if (split[i][j] >= 0 && !(i == 0 && j == n - 1) && w.edge_exists(ring[i], ring[j])) {
+        best[i][j] = -3;
+        split[i][j] = -1;
+      }
     }
   if (split[0][n - 1] < 0)
     return false;
   c->old_tets = round;
-  c->old_min = 2;
-  for (int t : round)
-    c->old_min = std::min(c->old_min, w.q[size_t(t)]);
+  c->old_min = old_min;
   c->new_min = best[0][n - 1];
   c->new_tets.clear();
   std::vector<std::pair<int, int>> todo = {{0, n - 1}};
@@ -314,16 +363,20 @@ edge_removal(const Work &w, int a, int b, Change *c)
   return true;
 }
 
+// Makes the change; made, when given, receives the numbers of the tetrahedra it makes.
 void
-apply(Work &w, const Change &c)
+apply(Work &w, const Change &c, std::vector<int> *made = nullptr)
 {
   std::vector<int> freed;
   for (int t : c.old_tets) {
     w.remove(t);
     freed.push_back(t);
   }
-  for (size_t i = 0; i < c.new_tets.size(); i++)
-    w.add(c.new_tets[i], i < freed.size() ? freed[i] : -1);
+  for (size_t i = 0; i < c.new_tets.size(); i++) {
+    const int id = w.add(c.new_tets[i], i < freed.size() ? freed[i] : -1);
+    if (made)
+      made->push_back(id);
+  }
 }
 
 // The least sine of the dihedral angles among the tetrahedra given.
@@ -337,7 +390,7 @@ least_sin(const Work &w, const std::vector<Tet> &tets)
 }
 
 // Whether a change by radius ratio keeps the dihedral angles: its new tetrahedra are no worse
-// in them than the lesser of those it replaces and 20 degrees. Every change by the angles does.
+// in them than the lesser of those it replaces and keep_sin. Every change by the angles does.
 bool
 keeps_angles(const Work &w, const Change &c)
 {
@@ -346,31 +399,44 @@ keeps_angles(const Work &w, const Change &c)
   std::vector<Tet> old;
   for (int t : c.old_tets)
     old.push_back(w.tets[size_t(t)]);
-  return least_sin(w, c.new_tets) >= std::min(least_sin(w, old), kKeepSin);
+  return least_sin(w, c.new_tets) >= std::min(least_sin(w, old), w.keep_sin);
 }
 
 // The worst quality of the tetrahedra of node v with v placed at p, or as soon as the worst is no
 // better than beat, a value no better than beat; by radius ratio, -3 when a dihedral angle's
-// sine there falls below floor_sin.
+// sine there falls below floor_sin. The tetrahedra are measured from the place *lead in the
+// node's list on, round the list; *lead is left at the one that ended the measuring early, or
+// else at the worst (the first in the list of the worst): the one likeliest to end it next time.
 double
-ball_quality(const Work &w, int v, const V3 &p, double floor_sin = -2, double beat = -4)
+ball_quality(const Work &w, int v, const V3 &p, double floor_sin, double beat, size_t *lead)
 {
   const double stop = std::max(beat, w.by_ratio ? -1.0 : 0.0);
+  const std::vector<int> &ball = w.ball[size_t(v)];
+  const size_t m = ball.size();
   double worst = 2;
-  for (int t : w.ball[size_t(v)]) {
-    const Tet &T = w.tets[size_t(t)];
+  size_t worst_at = m;
+  for (size_t n = 0, i = *lead < m ? *lead : 0; n < m; n++, i = i + 1 == m ? 0 : i + 1) {
+    const Tet &T = w.tets[size_t(ball[i])];
     const double *P[4];
     for (int k = 0; k < 4; k++)
       P[k] = T[size_t(k)] == v ? p.data() : w.x(T[size_t(k)]);
-    const double s = Msh3DTetSinQuality(P[0], P[1], P[2], P[3]);
-    if (w.by_ratio && s < floor_sin)
+    double s;
+    const double qt = w.by_ratio ? ratio_quality(P[0], P[1], P[2], P[3], &s)
+                                 : (s = Msh3DTetSinQuality(P[0], P[1], P[2], P[3]));
+    if (w.by_ratio && s < floor_sin) {
+      *lead = i;
       return -3;
-    worst = std::min(worst, !w.by_ratio    ? s
-                            : s < kPoorSin ? s - 1
-                                           : radius_ratio(P[0], P[1], P[2], P[3]));
-    if (worst <= stop)
-      break;
+    }
+    if (qt < worst || (qt == worst && i < worst_at)) {
+      worst = qt;
+      worst_at = i;
+    }
+    if (worst <= stop) {
+      *lead = i;
+      return worst;
+    }
   }
+  *lead = worst_at;
   return worst;
 }
 
@@ -384,14 +450,16 @@ move_node(Work &w, int v)
     return false;
   double *X = w.nodes[v].coord;
   const V3 start = {X[0], X[1], X[2]};
-  const double old = ball_quality(w, v, start);
+  // The worst tetrahedron where the node is, in its list.
+  size_t worst = 0;
+  const double old = ball_quality(w, v, start, -2, -4, &worst);
   // By radius ratio, the tetrahedra round the node keep their angles as a change does.
   double floor_sin = -2;
   if (w.by_ratio) {
     std::vector<Tet> round;
     for (int t : w.ball[size_t(v)])
       round.push_back(w.tets[size_t(t)]);
-    floor_sin = std::min(least_sin(w, round), kKeepSin);
+    floor_sin = std::min(least_sin(w, round), w.keep_sin);
   }
   double h = 0;
   int edges = 0;
@@ -404,26 +472,21 @@ move_node(Work &w, int v)
   h /= std::max(edges, 1);
   V3 at = start;
   double now = old;
-  for (double step : {0.2, 0.1, 0.05, 0.02, 0.01, 0.005}) {
+  size_t lead = worst;
+  // By radius ratio the steps end at 0.02 of the edge length: the two finer ones took a third of
+  // the measures there and raised the worst radius ratios by nothing to speak of.
+  static constexpr double kSteps[] = {0.2, 0.1, 0.05, 0.02, 0.01, 0.005};
+  const int steps = w.by_ratio ? 4 : 6;
+  for (int level = 0; level < steps; level++) {
+    const double step = kSteps[level];
     for (int pass = 0; pass < 3; pass++) {
       // The direction from the face opposite v in its worst tetrahedron.
-      int worst = -1;
-      double wq = 3;
-      for (int t : w.ball[size_t(v)]) {
-        const Tet &T = w.tets[size_t(t)];
-        const double *P[4];
-        for (int k = 0; k < 4; k++)
-          P[k] = T[size_t(k)] == v ? at.data() : w.x(T[size_t(k)]);
-        const double qt = w.quality_at(P[0], P[1], P[2], P[3]);
-        if (qt < wq) {
-          wq = qt;
-          worst = t;
-        }
-      }
-      std::vector<V3> dirs = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-      if (worst >= 0) {
+      std::array<V3, 8> dirs = {
+          {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {}, {}}};
+      size_t num_dirs = 6;
+      {
         int o[3], k = 0;
-        for (int u : w.tets[size_t(worst)])
+        for (int u : w.tets[size_t(w.ball[size_t(v)][worst])])
           if (u != v)
             o[k++] = u;
         V3 nrm = cross(sub(w.x(o[1]), w.x(o[0])), sub(w.x(o[2]), w.x(o[0])));
@@ -431,24 +494,29 @@ move_node(Work &w, int v)
         if (len > 0) {
           for (double &e : nrm)
             e /= len;
-          dirs.push_back(nrm);
-          dirs.push_back({-nrm[0], -nrm[1], -nrm[2]});
+          dirs[num_dirs++] = nrm;
+          dirs[num_dirs++] = {-nrm[0], -nrm[1], -nrm[2]};
         }
       }
       V3 best_at = at;
       double best = now;
-      for (const V3 &d : dirs) {
+      size_t best_worst = worst;
+      for (size_t i = 0; i < num_dirs; i++) {
+        const V3 &d = dirs[i];
         const V3 p = {at[0] + step * h * d[0], at[1] + step * h * d[1], at[2] + step * h * d[2]};
-        const double qp = ball_quality(w, v, p, floor_sin, best + kGain);
+        const double qp = ball_quality(w, v, p, floor_sin, best + kGain, &lead);
         if (qp > best + kGain) {
+          // Measured in full: lead is at the worst there.
           best = qp;
           best_at = p;
+          best_worst = lead;
         }
       }
       if (best_at == at)
         break;
       at = best_at;
       now = best;
+      worst = best_worst;
     }
   }
   if (!(now > old + kGain))
@@ -464,20 +532,20 @@ move_node(Work &w, int v)
 
 // Tries the reconnections of tetrahedron t and makes the best that raises the worst quality.
 bool
-improve_by_reconnection(Work &w, int t)
+improve_by_reconnection(Work &w, int t, std::vector<int> *made = nullptr)
 {
   Change best, c;
   bool found = false;
+  // A change is taken when it does better than the best one found so far.
+  auto need = [&] { return found ? best.new_min : -4.0; };
   for (int m = 0; m < 4; m++)
-    if (face_swap(w, t, m, &c) && c.new_min > c.old_min + kGain &&
-        (!found || c.new_min > best.new_min) && keeps_angles(w, c)) {
+    if (face_swap(w, t, m, need(), &c) && keeps_angles(w, c)) {
       best = c;
       found = true;
     }
   const Tet T = w.tets[size_t(t)];
   for (const auto &e : TetEdges)
-    if (edge_removal(w, T[size_t(e[0])], T[size_t(e[1])], &c) && c.new_min > c.old_min + kGain &&
-        (!found || c.new_min > best.new_min) && keeps_angles(w, c)) {
+    if (edge_removal(w, T[size_t(e[0])], T[size_t(e[1])], need(), &c) && keeps_angles(w, c)) {
       best = c;
       found = true;
     }
@@ -487,7 +555,7 @@ improve_by_reconnection(Work &w, int t)
     w.stats.face_swaps++;
   else
     w.stats.edge_removals++;
-  apply(w, best);
+  apply(w, best, made);
   return true;
 }
 
@@ -544,6 +612,56 @@ improve_rounds(Work &w, std::vector<int> &poor, double limit, int rounds)
     for (size_t e = 0; e < w.tets.size(); e++)
       if (w.tets[e][0] >= 0 && w.q[e] < limit)
         poor.push_back(int(e));
+  }
+}
+
+// The worst tetrahedra first, each taken again while a change still raises it: a heap of
+// (quality, number), the least first and ties by number, so that the run is the same each time.
+// A tetrahedron is reconnected where that helps, else one of its nodes moves; the tetrahedra a
+// change makes or moves go back on the heap with their new qualities, one no change helps drops
+// out. At most tries tetrahedra are taken, so the work is bounded by the size of the mesh.
+void
+improve_worst(Work &w, long tries)
+{
+  using Entry = std::pair<double, int>;
+  std::vector<Entry> heap;
+  for (size_t e = 0; e < w.tets.size(); e++)
+    if (w.tets[e][0] >= 0)
+      heap.push_back({w.q[e], int(e)});
+  // Only the tries worst can come off the heap before the tries are spent.
+  if (long(heap.size()) > tries) {
+    std::nth_element(heap.begin(), heap.begin() + tries, heap.end());
+    heap.resize(size_t(tries));
+  }
+  const auto later = std::greater<Entry>();
+  std::make_heap(heap.begin(), heap.end(), later);
+  std::vector<int> made;
+  auto push = [&](int t) {
+    heap.push_back({w.q[size_t(t)], t});
+    std::push_heap(heap.begin(), heap.end(), later);
+  };
+  while (tries > 0 && !heap.empty()) {
+    std::pop_heap(heap.begin(), heap.end(), later);
+    const auto [q, t] = heap.back();
+    heap.pop_back();
+    // Gone, or changed since it was put on the heap (it is on it again with its new quality).
+    if (w.tets[size_t(t)][0] < 0 || w.q[size_t(t)] != q)
+      continue;
+    tries--;
+    made.clear();
+    if (improve_by_reconnection(w, t, &made)) {
+      for (int m : made)
+        push(m);
+      continue;
+    }
+    const Tet T = w.tets[size_t(t)];
+    for (int v : T)
+      if (move_node(w, v)) {
+        w.stats.node_moves++;
+        for (int m : w.ball[size_t(v)])
+          push(m);
+        break;
+      }
   }
 }
 
@@ -649,18 +767,29 @@ Msh3DSliverRemoval(
   improve_rounds(w, poor, kPoorSin, kRounds);
   // Then the worst by radius ratio: the same reconnections and moves, raising the least radius
   // ratio of those they replace and making no tetrahedron with a dihedral angle below 20 degrees
-  // (or above 160) unless one as poor goes.
+  // (or above 160), nor below the least of the mesh, unless one as poor goes. First rounds over
+  // those below kPoorRatio, as over the slivers; then the worst first, as many times as rounds
+  // over the worst hundredth of the mesh would take, or over those below kPoorRatio when they
+  // are more.
   w.by_ratio = true;
   poor.clear();
+  long live = 0;
+  double least = 1;
   for (size_t e = 0; e < w.tets.size(); e++) {
     const Tet &T = w.tets[e];
     if (T[0] < 0)
       continue;
-    w.q[e] = w.quality(T[0], T[1], T[2], T[3]);
+    double sin_q;
+    w.q[e] = ratio_quality(w.x(T[0]), w.x(T[1]), w.x(T[2]), w.x(T[3]), &sin_q);
+    least = std::min(least, sin_q);
+    live++;
     if (w.q[e] < kPoorRatio)
       poor.push_back(int(e));
   }
+  w.keep_sin = std::max(kKeepSin, least);
+  const long below = long(poor.size());
   improve_rounds(w, poor, kPoorRatio, kRatioRounds);
+  improve_worst(w, kRatioRounds * std::max(live / 100, below));
   // Back into the caller's array; tetrahedra made past its end are appended.
   const int total = int(w.tets.size());
   if (total > run.num_elem_alloced) {

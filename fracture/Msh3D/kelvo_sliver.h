@@ -37,11 +37,15 @@ void Msh3DTetDihedrals(const double P0[3],
 
 /// Improves the num_elems tetrahedra of *elements (first entry −1: deleted; the array may move
 /// and grow, the count with it) whose smallest dihedral angle is below 10 degrees or largest above
-/// 170, in at most a few rounds over them, then in a few rounds more those whose radius ratio
-/// (3 r_in / r_circ) is below 0.3; every change keeps each tetrahedron around it positive and
-/// raises the worst quality among those it replaces (in the second stage the least radius ratio,
-/// making no tetrahedron with a dihedral angle below 20 degrees, or above 160, unless one as poor
-/// goes).
+/// 170, in at most a few rounds over them, then in a few rounds more those whose radius ratio (3
+/// r_in / r_circ) is below 0.3, and then those of the worst radius ratios, the worst first and
+/// each again while a change still raises it: three tries for each tetrahedron of the worst
+/// hundredth of the mesh (or of those below 0.3 when they are more), so that the work grows with
+/// the mesh. Every change keeps each tetrahedron around it positive and raises the worst quality
+/// among those it replaces (after the slivers the least radius ratio, making no tetrahedron with a
+/// dihedral angle below 20 degrees, or above 160, nor below the least of the mesh when that is
+/// more, unless one as poor goes).
+///
 /// Nodes bdr_nodes .. num_nodes − 1 may move. Writes the figures into stats when given. Always 1.
 int Msh3DSliverRemoval(
     int num_nodes, int bdr_nodes, int *num_elems, int **elements, Msh3DSliverStats *stats);

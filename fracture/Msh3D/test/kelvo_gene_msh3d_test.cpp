@@ -179,21 +179,21 @@ struct Shape {
 // tetrahedra below 5 or above 170 degrees. The plate's nodes are all on its faces, 0.01 apart
 // across it against 0.083 along it, so its flat tetrahedra stay.
 const Shape kShapes[] = {
-    {"cube", [] { return box_surface(1, 1, 1, 3, 3, 3); }, 219, 0x6d26a1ee1afa9198ull, 21.24, 0},
-    {"icosphere", [] { return icosphere(2); }, 915, 0x8785a2566c899309ull, 18.37, 0},
-    {"torus", [] { return torus_surface(1.0, 0.4, 16, 8); }, 614, 0x07f613b30ae5324cull, 17.73, 0},
-    {"lshape", [] { return l_shape_surface(2); }, 128, 0xb5f3117cd7e3b871ull, 25.52, 0},
-    {"plate", [] { return box_surface(1, 1, 0.01, 12, 12, 1); }, 1192, 0x74775522093ec6eaull, 6.62,
+    {"cube", [] { return box_surface(1, 1, 1, 3, 3, 3); }, 219, 0x3f4ec74b93798eadull, 21.24, 0},
+    {"icosphere", [] { return icosphere(2); }, 911, 0xf3b4ea9c3154930full, 25.65, 0},
+    {"torus", [] { return torus_surface(1.0, 0.4, 16, 8); }, 621, 0xa6d5dfc9a1f049f6ull, 21.63, 0},
+    {"lshape", [] { return l_shape_surface(2); }, 128, 0x8759ddee178c6f2dull, 26.59, 0},
+    {"plate", [] { return box_surface(1, 1, 0.01, 12, 12, 1); }, 1192, 0x62722158168f0b23ull, 6.62,
      96},
-    {"hollow_sphere", [] { return hollow_sphere_surface(1); }, 580, 0x95fd556faf4ade29ull, 33.68,
+    {"hollow_sphere", [] { return hollow_sphere_surface(1); }, 574, 0x69792f391a34cae4ull, 33.68,
      0},
-    {"graded_patch", [] { return graded_patch_box(2, 0.3, 0.004); }, 705, 0xcdf1e53b0096b19bull,
-     16.31, 0},
+    {"graded_patch", [] { return graded_patch_box(2, 0.3, 0.004); }, 715, 0xa6b29f8144599508ull,
+     20.82, 0},
     // The front touches itself along edges here; a tetrahedron that swallowed a front face
     // whole once went unnoticed and the run later ended on a node outside the octree cube.
-    {"graded_patch_fine", [] { return graded_patch_box(4, 0.3, 0.0004); }, 11343,
-     0xa8bcc879c4fe7b81ull, 11.72, 0},
-    {"crack", [] { return cracked_box_surface(3, 0.2); }, 420, 0x2e960f327710534aull, 12.84, 0},
+    {"graded_patch_fine", [] { return graded_patch_box(4, 0.3, 0.0004); }, 11350,
+     0x97886c6b037072bfull, 12.60, 0},
+    {"crack", [] { return cracked_box_surface(3, 0.2); }, 431, 0xb924a248f8ffb667ull, 20.52, 0},
 };
 
 // The digest of the nodes (input, then interior) and the tetrahedra.
@@ -284,7 +284,10 @@ radius_ratios(const Result &r)
 // angle below 5 or above 170 degrees. Without the work on them the least radius ratios were
 // 0.06 to 0.20 and the first percentiles 0.20 to 0.51 (the graded patch 0.006 and 0.08: its top
 // holds triangles 75 times smaller than the rest, and tetrahedra of four input nodes there
-// cannot change); with it 0.30 to 0.32 and 0.34 to 0.53 (0.020 and 0.195).
+// cannot change); with rounds over those below 0.3 alone 0.30 to 0.32 and 0.34 to 0.53 (0.020
+// and 0.195; the comb 0.31 and 0.42); with the worst then taken first 0.43 to 0.60 and 0.47 to
+// 0.62 (0.048 and 0.235). The comb of cells a third wide is the smallest: its first percentile
+// was the one below 0.55.
 TEST(Msh3DGenerationQuality, TheWorstRadiusRatiosAreRaised)
 {
   const struct {
@@ -292,12 +295,17 @@ TEST(Msh3DGenerationQuality, TheWorstRadiusRatiosAreRaised)
     Surface s;
     double least, first_percentile;
   } cases[] = {
-      {"cube 6", box_surface(1, 1, 1, 6, 6, 6), 0.25, 0.33},
-      {"cube 10", box_surface(1, 1, 1, 10, 10, 10), 0.25, 0.45},
-      {"icosphere 3", icosphere(3), 0.25, 0.33},
-      {"torus", torus_surface(1.0, 0.4, 24, 12), 0.25, 0.33},
-      {"hollow sphere", hollow_sphere_surface(2), 0.25, 0.3},
-      {"graded patch", graded_patch_box(4, 0.3, 0.0004), 0.015, 0.15},
+      {"cube 6", box_surface(1, 1, 1, 6, 6, 6), 0.4, 0.45},
+      {"cube 10", box_surface(1, 1, 1, 10, 10, 10), 0.55, 0.6},
+      {"icosphere 3", icosphere(3), 0.45, 0.48},
+      {"torus", torus_surface(1.0, 0.4, 24, 12), 0.45, 0.5},
+      {"hollow sphere", hollow_sphere_surface(2), 0.4, 0.48},
+      {"graded patch", graded_patch_box(4, 0.3, 0.0004), 0.03, 0.2},
+      // Four teeth one unit wide and two long on a spine, one unit thick.
+      {"comb",
+       voxel_surface(uniform(0, 7, 21), uniform(0, 3, 9), uniform(0, 1, 3),
+                     [](int i, int j, int) { return j < 3 || (i / 3) % 2 == 0; }),
+       0.5, 0.55},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
