@@ -14,6 +14,11 @@
 // bucket; the buckets keep their order, which the smoothing and the edge numbering follow.
 struct mdbSlotIndex {
   std::vector<lstPos> entry; // the list entry holding the vertex's mdbSlotData, or null
+  // Since the store was made or cleared, faces were only added, each under a key above the
+  // one before: the face table in key order is then the order of adding, which fixes the
+  // order of every vertex's faces and of every bucket.
+  bool added_in_key_order = true;
+  mdbFace last_added = -1;
 };
 
 namespace {
@@ -244,6 +249,8 @@ mdbClearMesh(mdbMesh mesh)
   free_faces_content(mesh);
   tblCLEAR(mesh->faceTB);
   free_buckets_content(mesh);
+  mesh->slot_index->added_in_key_order = true;
+  mesh->slot_index->last_added = -1;
 }
 
 namespace {
@@ -300,6 +307,9 @@ add_face(mdbMesh mesh, int num_vts, const tblKey *vt_key, mdbFace *newf_key, boo
   }
   mdbFace key;
   tblADD(mesh->faceTB, reinterpret_cast<tblPtr>(&entry), &key);
+  if (key <= mesh->slot_index->last_added)
+    mesh->slot_index->added_in_key_order = false;
+  mesh->slot_index->last_added = key;
 
   // 4. The neighbours name the new face across the reverse edges.
   for (int i = 0; i < num_vts; ++i) {
@@ -349,6 +359,7 @@ mdbDeleteFace(mdbMesh mesh, mdbFace face)
   mdbFTBEntry *fe = face_entry(mesh, face);
   if (!fe)
     return mdbError("mdbDeleteFace", "Given face not in fTB.");
+  mesh->slot_index->added_in_key_order = false;
   lstHandle loop = fe->face_info;
   for (lstPos p = lstFIRST(loop); p != lstEND(loop); p = lstNEXT(loop, p)) {
     mdbFTBEntry *ge = face_entry(mesh, loop_at(loop, p)->rt_face);
@@ -557,75 +568,211 @@ mdbConsistent(mdbMesh mesh, tblHandle vtTB)
   return all;
 }
 
-void
-mdbCentroidSmooth(mdbMesh mesh, tblHandle vtTB, int semiflag)
-{
-  // The faces stay as they are while the points move: the vertices to move, in bucket order,
-  // and the points of their neighbours (every other vertex of every face around, each once,
-  // in the order met) are gathered once for the five passes.
+namespace {
+
+// What the smoothing moves: the vertices to move, in bucket order, and the neighbours of each
+// (every other vertex of every face around, each once, in the order met), by key.
+struct SmoothPlan {
   struct Mover {
     mdbPt *pt;
+    tblKey vt;
     size_t first, count;
   };
   std::vector<Mover> movers;
-  std::vector<const mdbPt *> around;
-  bool unknown_kind = false; // the first pass ends at this vertex, and so does the smoothing
-  for (int b = 0; b < mesh->num_slots && !unknown_kind; ++b) {
+  std::vector<tblKey> around;
+  bool unknown_kind = false; // the first pass ends after the movers gathered, and so does all
+};
+
+// The vertex's part of the plan: mdbFalse for a vertex of an unknown kind (the gathering ends).
+bool
+plan_vertex(SmoothPlan *plan, tblHandle vtTB, int semiflag, tblKey vt)
+{
+  mdbPt *pt;
+  if (!get_point(vtTB, vt, &pt))
+    return true;
+  const int kind = pt->m_type_mdb;
+  if (kind < 0 || kind > 3) {
+    plan->unknown_kind = true;
+    return false;
+  }
+  if (kind == 1 || kind == 3 || (kind == 2 && !semiflag))
+    return true;
+  plan->movers.push_back({pt, vt, plan->around.size(), 0});
+  return true;
+}
+
+void
+plan_neighbour(SmoothPlan *plan, tblHandle vtTB, tblKey k)
+{
+  SmoothPlan::Mover &m = plan->movers.back();
+  if (k == m.vt)
+    return;
+  for (size_t j = m.first; j < m.first + m.count; ++j)
+    if (plan->around[j] == k)
+      return;
+  if (!tblVALIDKEY(vtTB, k))
+    return;
+  plan->around.push_back(k);
+  ++m.count;
+}
+
+// The plan from the buckets and the lists of faces around each vertex.
+void
+plan_from_lists(SmoothPlan *plan, mdbMesh mesh, tblHandle vtTB, int semiflag)
+{
+  for (int b = 0; b < mesh->num_slots; ++b) {
     lstHandle bucket = mesh->adjFace[b];
     for (lstPos p = lstFIRST(bucket); p != lstEND(bucket); p = lstNEXT(bucket, p)) {
       lstPtr data;
       lstRETRIEVE(bucket, p, &data);
       const mdbSlotData *s = reinterpret_cast<mdbSlotData *>(data);
-      mdbPt *pt;
-      if (!get_point(vtTB, s->vt, &pt))
+      const size_t had = plan->movers.size();
+      if (!plan_vertex(plan, vtTB, semiflag, s->vt))
+        return;
+      if (plan->movers.size() == had)
         continue;
-      const int kind = pt->m_type_mdb;
-      if (kind < 0 || kind > 3) {
-        unknown_kind = true;
-        break;
-      }
-      if (kind == 1 || kind == 3 || (kind == 2 && !semiflag))
-        continue;
-      int count = 0;
-      const size_t first = around.size();
       for (lstPos a = lstFIRST(s->adj_faces); a != lstEND(s->adj_faces);
            a = lstNEXT(s->adj_faces, a)) {
         mdbFTBEntry *fe = face_entry(mesh, face_at(s->adj_faces, a));
         if (!fe)
           continue;
-        tblKey *k;
-        const int n = loop_keys(fe, 0, &k);
-        tblKey *seen = scratch_keys(1, count + n);
-        for (int i = 0; i < n; ++i) {
-          if (k[i] == s->vt)
-            continue;
-          bool dup = false;
-          for (int j = 0; j < count && !dup; ++j)
-            dup = seen[j] == k[i];
-          mdbPt *q;
-          if (dup || !get_point(vtTB, k[i], &q))
-            continue;
-          seen[count++] = k[i];
-          around.push_back(q);
-        }
+        lstHandle loop = fe->face_info;
+        for (lstPos q = lstFIRST(loop); q != lstEND(loop); q = lstNEXT(loop, q))
+          plan_neighbour(plan, vtTB, loop_at(loop, q)->tail);
       }
-      movers.push_back({pt, first, static_cast<size_t>(count)});
     }
   }
+}
+
+// The same plan from one walk of the face table, for a store whose faces were added in key
+// order and never deleted: a vertex's faces are then its faces in key order, and a bucket
+// holds its vertices in the order they first appear in the faces in key order. The walk reads
+// the face loops one after the other where the lists would be chased vertex by vertex.
+void
+plan_from_faces(SmoothPlan *plan, mdbMesh mesh, tblHandle vtTB, int semiflag)
+{
+  std::vector<tblKey> loops;      // every face's loop, face after face
+  std::vector<size_t> loop_first; // per face (in key order): where its loop starts
+  tblKey top = -1;
+  tblPtr data;
+  tblKey key;
+  for (tblBoolean ok = tblFIRST(mesh->faceTB, &data, &key); ok;
+       ok = tblNEXT(mesh->faceTB, &data, &key)) {
+    loop_first.push_back(loops.size());
+    lstHandle loop = reinterpret_cast<mdbFTBEntry *>(data)->face_info;
+    for (lstPos q = lstFIRST(loop); q != lstEND(loop); q = lstNEXT(loop, q)) {
+      const tblKey vt = loop_at(loop, q)->tail;
+      loops.push_back(vt);
+      top = vt > top ? vt : top;
+    }
+  }
+  loop_first.push_back(loops.size());
+  const size_t faces = loop_first.size() - 1, vts = static_cast<size_t>(top + 1);
+  // The faces of every vertex (each once, in key order) and the vertices by first appearance.
+  std::vector<size_t> face_first(vts + 1, 0);
+  std::vector<tblKey> appearance;
+  std::vector<int> last_face(vts, -1);
+  for (size_t f = 0; f < faces; ++f)
+    for (size_t i = loop_first[f]; i < loop_first[f + 1]; ++i) {
+      const tblKey vt = loops[i];
+      if (last_face[vt] == static_cast<int>(f))
+        continue;
+      if (last_face[vt] < 0)
+        appearance.push_back(vt);
+      last_face[vt] = static_cast<int>(f);
+      ++face_first[vt + 1];
+    }
+  for (size_t v = 0; v < vts; ++v)
+    face_first[v + 1] += face_first[v];
+  std::vector<int> faces_of(face_first[vts]);
+  {
+    std::vector<size_t> fill(face_first.begin(), face_first.end() - 1);
+    last_face.assign(vts, -1);
+    for (size_t f = 0; f < faces; ++f)
+      for (size_t i = loop_first[f]; i < loop_first[f + 1]; ++i) {
+        const tblKey vt = loops[i];
+        if (last_face[vt] == static_cast<int>(f))
+          continue;
+        last_face[vt] = static_cast<int>(f);
+        faces_of[fill[vt]++] = static_cast<int>(f);
+      }
+  }
+  // The buckets' order: by bucket, and within one by first appearance.
+  const size_t slots = static_cast<size_t>(mesh->num_slots);
+  std::vector<size_t> bucket_first(slots + 1, 0);
+  for (tblKey vt : appearance)
+    ++bucket_first[static_cast<size_t>(vt % mesh->num_slots) + 1];
+  for (size_t b = 0; b < slots; ++b)
+    bucket_first[b + 1] += bucket_first[b];
+  std::vector<tblKey> order(appearance.size());
+  for (tblKey vt : appearance)
+    order[bucket_first[static_cast<size_t>(vt % mesh->num_slots)]++] = vt;
+  for (tblKey vt : order) {
+    const size_t had = plan->movers.size();
+    if (!plan_vertex(plan, vtTB, semiflag, vt))
+      return;
+    if (plan->movers.size() == had)
+      continue;
+    for (size_t n = face_first[vt]; n < face_first[vt + 1]; ++n) {
+      const size_t f = static_cast<size_t>(faces_of[n]);
+      for (size_t i = loop_first[f]; i < loop_first[f + 1]; ++i)
+        plan_neighbour(plan, vtTB, loops[i]);
+    }
+  }
+}
+
+} // namespace
+
+void
+mdbCentroidSmooth(mdbMesh mesh, tblHandle vtTB, int semiflag)
+{
+  // The faces stay as they are while the points move: the plan is made once for the five
+  // passes, which work on a compact copy of the points they touch (by key) and write the
+  // moved points back at the end. Every point moves exactly as it would in place.
+  SmoothPlan plan;
+  if (mesh->slot_index->added_in_key_order)
+    plan_from_faces(&plan, mesh, vtTB, semiflag);
+  else
+    plan_from_lists(&plan, mesh, vtTB, semiflag);
+  tblKey top = -1;
+  for (const SmoothPlan::Mover &m : plan.movers)
+    top = m.vt > top ? m.vt : top;
+  for (tblKey k : plan.around)
+    top = k > top ? k : top;
+  struct UV {
+    float u, v;
+  };
+  std::vector<UV> uv(static_cast<size_t>(top + 1));
+  for (tblKey k : plan.around) {
+    mdbPt *q = nullptr;
+    if (get_point(vtTB, k, &q))
+      uv[static_cast<size_t>(k)] = {q->u, q->v};
+  }
+  for (const SmoothPlan::Mover &m : plan.movers)
+    uv[static_cast<size_t>(m.vt)] = {m.pt->u, m.pt->v};
+  // The neighbours in the copy, in the plan's order.
+  std::vector<UV *> near(plan.around.size());
+  for (size_t i = 0; i < plan.around.size(); ++i)
+    near[i] = &uv[static_cast<size_t>(plan.around[i])];
   for (int pass = 0; pass < 5; ++pass) {
-    for (const Mover &m : movers) {
+    for (const SmoothPlan::Mover &m : plan.movers) {
       if (m.count == 0)
         continue;
       float su = 0.0f, sv = 0.0f;
       for (size_t i = m.first; i < m.first + m.count; ++i) {
-        su += around[i]->u;
-        sv += around[i]->v;
+        su += near[i]->u;
+        sv += near[i]->v;
       }
-      m.pt->u = su / static_cast<float>(m.count);
-      m.pt->v = sv / static_cast<float>(m.count);
+      UV &p = uv[static_cast<size_t>(m.vt)];
+      p.u = su / static_cast<float>(m.count);
+      p.v = sv / static_cast<float>(m.count);
     }
-    if (unknown_kind)
-      return;
+    if (plan.unknown_kind)
+      break;
+  }
+  for (const SmoothPlan::Mover &m : plan.movers) {
+    m.pt->u = uv[static_cast<size_t>(m.vt)].u;
+    m.pt->v = uv[static_cast<size_t>(m.vt)].v;
   }
 }
 
