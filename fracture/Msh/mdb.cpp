@@ -118,30 +118,6 @@ face_at(lstHandle adj, lstPos p)
   return *reinterpret_cast<mdbFace *>(data);
 }
 
-// The face holding the directed edge q -> p, searched around p and then around q.
-mdbFace
-opposite_face(mdbMesh mesh, mdbVt p, mdbVt q)
-{
-  for (mdbVt around : {p, q}) {
-    mdbSlotData *s = find_slot(mesh, around, nullptr);
-    if (!s)
-      continue;
-    for (lstPos a = lstFIRST(s->adj_faces); a != lstEND(s->adj_faces);
-         a = lstNEXT(s->adj_faces, a)) {
-      const mdbFace g = face_at(s->adj_faces, a);
-      mdbFTBEntry *ge = face_entry(mesh, g);
-      if (!ge)
-        continue;
-      tblKey *k;
-      const int n = loop_keys(ge, 1, &k);
-      for (int i = 0; i < n; ++i)
-        if (k[i] == q && k[(i + 1) % n] == p)
-          return g;
-    }
-  }
-  return -1;
-}
-
 bool
 has_directed_edge(const tblKey *loop, int n, tblKey a, tblKey b)
 {
@@ -277,31 +253,71 @@ add_face(mdbMesh mesh, int num_vts, const tblKey *vt_key, mdbFace *newf_key, boo
     if (vt_key[i] < 0)
       return mdbError("mdbAddFace", "Vertex key out of range.");
 
-  // 1. A face repeating a directed edge of a face around one of its vertices is refused.
-  for (int i = 0; i < num_vts && orientation_test; ++i) {
+  // The faces around each vertex of the loop, with their loops, gathered once for the steps
+  // below (the store does not change before step 4).
+  struct Around {
+    mdbFace face;
+    size_t first;
+    int n;
+  };
+  static std::vector<Around> around;
+  static std::vector<tblKey> around_keys;
+  static std::vector<size_t> vt_first;
+  around.clear();
+  around_keys.clear();
+  vt_first.assign(static_cast<size_t>(num_vts) + 1, 0);
+  for (int i = 0; i < num_vts; ++i) {
+    vt_first[static_cast<size_t>(i)] = around.size();
     mdbSlotData *s = find_slot(mesh, vt_key[i], nullptr);
     if (!s)
       continue;
     for (lstPos a = lstFIRST(s->adj_faces); a != lstEND(s->adj_faces);
          a = lstNEXT(s->adj_faces, a)) {
-      mdbFTBEntry *ge = face_entry(mesh, face_at(s->adj_faces, a));
+      const mdbFace g = face_at(s->adj_faces, a);
+      mdbFTBEntry *ge = face_entry(mesh, g);
       if (!ge)
         continue;
-      tblKey *k;
-      const int n = loop_keys(ge, 0, &k);
-      for (int j = 0; j < n; ++j)
-        if (has_directed_edge(vt_key, num_vts, k[j], k[(j + 1) % n]))
-          return mdbError("mdbAddFace", "Adding inconsistently oriented face.");
+      const size_t first = around_keys.size();
+      lstHandle loop = ge->face_info;
+      for (lstPos q = lstFIRST(loop); q != lstEND(loop); q = lstNEXT(loop, q))
+        around_keys.push_back(loop_at(loop, q)->tail);
+      around.push_back({g, first, static_cast<int>(around_keys.size() - first)});
     }
   }
+  vt_first[static_cast<size_t>(num_vts)] = around.size();
 
-  // 2.-3. The loop with the face across each edge.
+  // 1. A face repeating a directed edge of a face around one of its vertices is refused.
+  for (size_t f = 0; f < around.size() && orientation_test; ++f) {
+    const tblKey *k = around_keys.data() + around[f].first;
+    const int n = around[f].n;
+    for (int j = 0; j < n; ++j)
+      if (has_directed_edge(vt_key, num_vts, k[j], k[(j + 1) % n]))
+        return mdbError("mdbAddFace", "Adding inconsistently oriented face.");
+  }
+
+  // 2.-3. The loop with the face across each edge: the face holding the reverse edge q -> p,
+  // searched around p and then around q.
   mdbFTBEntry entry;
   lstINIT(&entry.face_info, sizeof(mdbFaceStruct));
   tblKey *opp = scratch_keys(2, num_vts);
   for (int i = 0; i < num_vts; ++i) {
-    const tblKey p = vt_key[i], q = vt_key[(i + 1) % num_vts];
-    opp[i] = opposite_face(mesh, p, q);
+    const int next = (i + 1) % num_vts;
+    const tblKey p = vt_key[i], q = vt_key[next];
+    opp[i] = -1;
+    for (int at : {i, next}) {
+      for (size_t f = vt_first[static_cast<size_t>(at)];
+           f < vt_first[static_cast<size_t>(at) + 1] && opp[i] < 0; ++f) {
+        const tblKey *k = around_keys.data() + around[f].first;
+        const int n = around[f].n;
+        for (int j = 0; j < n; ++j)
+          if (k[j] == q && k[(j + 1) % n] == p) {
+            opp[i] = around[f].face;
+            break;
+          }
+      }
+      if (opp[i] >= 0)
+        break;
+    }
     mdbFaceStruct fs = {p, opp[i]};
     lstINSERT(entry.face_info, reinterpret_cast<lstPtr>(&fs), lstEND(entry.face_info));
   }
@@ -646,79 +662,130 @@ plan_from_lists(SmoothPlan *plan, mdbMesh mesh, tblHandle vtTB, int semiflag)
 
 // The same plan from one walk of the face table, for a store whose faces were added in key
 // order and never deleted: a vertex's faces are then its faces in key order, and a bucket
-// holds its vertices in the order they first appear in the faces in key order. The walk reads
-// the face loops one after the other where the lists would be chased vertex by vertex.
-void
+// holds its vertices in the order they first appear in the faces in key order. The face loops
+// are read one after the other, the neighbours of every vertex are gathered in key order
+// (where neighbours lie near in memory), and only the copying of the movers' lists follows
+// the buckets. mdbFalse, with nothing planned, for keys beyond the 32-bit range.
+bool
 plan_from_faces(SmoothPlan *plan, mdbMesh mesh, tblHandle vtTB, int semiflag)
 {
-  std::vector<tblKey> loops;      // every face's loop, face after face
-  std::vector<size_t> loop_first; // per face (in key order): where its loop starts
+  std::vector<int> loops;           // every face's loop, face after face
+  std::vector<unsigned> loop_first; // per face (in key order): where its loop starts
   tblKey top = -1;
   tblPtr data;
   tblKey key;
   for (tblBoolean ok = tblFIRST(mesh->faceTB, &data, &key); ok;
        ok = tblNEXT(mesh->faceTB, &data, &key)) {
-    loop_first.push_back(loops.size());
+    loop_first.push_back(static_cast<unsigned>(loops.size()));
     lstHandle loop = reinterpret_cast<mdbFTBEntry *>(data)->face_info;
     for (lstPos q = lstFIRST(loop); q != lstEND(loop); q = lstNEXT(loop, q)) {
       const tblKey vt = loop_at(loop, q)->tail;
-      loops.push_back(vt);
+      if (vt >= 0x7fffffff || loops.size() >= 0x7fffffffu)
+        return false;
+      loops.push_back(static_cast<int>(vt));
       top = vt > top ? vt : top;
     }
   }
-  loop_first.push_back(loops.size());
+  loop_first.push_back(static_cast<unsigned>(loops.size()));
   const size_t faces = loop_first.size() - 1, vts = static_cast<size_t>(top + 1);
   // The faces of every vertex (each once, in key order) and the vertices by first appearance.
-  std::vector<size_t> face_first(vts + 1, 0);
-  std::vector<tblKey> appearance;
+  std::vector<unsigned> face_first(vts + 1, 0);
+  std::vector<int> appearance;
   std::vector<int> last_face(vts, -1);
   for (size_t f = 0; f < faces; ++f)
     for (size_t i = loop_first[f]; i < loop_first[f + 1]; ++i) {
-      const tblKey vt = loops[i];
-      if (last_face[vt] == static_cast<int>(f))
+      const int vt = loops[i];
+      if (last_face[static_cast<size_t>(vt)] == static_cast<int>(f))
         continue;
-      if (last_face[vt] < 0)
+      if (last_face[static_cast<size_t>(vt)] < 0)
         appearance.push_back(vt);
-      last_face[vt] = static_cast<int>(f);
-      ++face_first[vt + 1];
+      last_face[static_cast<size_t>(vt)] = static_cast<int>(f);
+      ++face_first[static_cast<size_t>(vt) + 1];
     }
   for (size_t v = 0; v < vts; ++v)
     face_first[v + 1] += face_first[v];
   std::vector<int> faces_of(face_first[vts]);
   {
-    std::vector<size_t> fill(face_first.begin(), face_first.end() - 1);
+    std::vector<unsigned> fill(face_first.begin(), face_first.end() - 1);
     last_face.assign(vts, -1);
     for (size_t f = 0; f < faces; ++f)
       for (size_t i = loop_first[f]; i < loop_first[f + 1]; ++i) {
-        const tblKey vt = loops[i];
+        const size_t vt = static_cast<size_t>(loops[i]);
         if (last_face[vt] == static_cast<int>(f))
           continue;
         last_face[vt] = static_cast<int>(f);
         faces_of[fill[vt]++] = static_cast<int>(f);
       }
   }
+  // In key order: what each vertex is (0 not in the table, 1 staying, 2 moving, 3 of an
+  // unknown kind) and the neighbours of each one that moves.
+  std::vector<char> role(vts, 0);
+  std::vector<mdbPt *> pts(vts, nullptr);
+  std::vector<size_t> near_first(vts + 1, 0);
+  std::vector<int> nears;
+  for (size_t v = 0; v < vts; ++v) {
+    near_first[v] = nears.size();
+    if (face_first[v] == face_first[v + 1] || !get_point(vtTB, static_cast<tblKey>(v), &pts[v]))
+      continue;
+    const int kind = pts[v]->m_type_mdb;
+    if (kind < 0 || kind > 3) {
+      role[v] = 3;
+      continue;
+    }
+    if (kind == 1 || kind == 3 || (kind == 2 && !semiflag)) {
+      role[v] = 1;
+      continue;
+    }
+    role[v] = 2;
+    const size_t first = nears.size();
+    for (size_t n = face_first[v]; n < face_first[v + 1]; ++n) {
+      const size_t f = static_cast<size_t>(faces_of[n]);
+      for (size_t i = loop_first[f]; i < loop_first[f + 1]; ++i) {
+        const int k = loops[i];
+        if (static_cast<size_t>(k) == v)
+          continue;
+        bool dup = false;
+        for (size_t j = first; j < nears.size() && !dup; ++j)
+          dup = nears[j] == k;
+        if (!dup && tblVALIDKEY(vtTB, k))
+          nears.push_back(k);
+      }
+    }
+  }
+  near_first[vts] = nears.size();
   // The buckets' order: by bucket, and within one by first appearance.
   const size_t slots = static_cast<size_t>(mesh->num_slots);
   std::vector<size_t> bucket_first(slots + 1, 0);
-  for (tblKey vt : appearance)
+  for (int vt : appearance)
     ++bucket_first[static_cast<size_t>(vt % mesh->num_slots) + 1];
   for (size_t b = 0; b < slots; ++b)
     bucket_first[b + 1] += bucket_first[b];
-  std::vector<tblKey> order(appearance.size());
-  for (tblKey vt : appearance)
+  std::vector<int> order(appearance.size());
+  for (int vt : appearance)
     order[bucket_first[static_cast<size_t>(vt % mesh->num_slots)]++] = vt;
-  for (tblKey vt : order) {
-    const size_t had = plan->movers.size();
-    if (!plan_vertex(plan, vtTB, semiflag, vt))
-      return;
-    if (plan->movers.size() == had)
-      continue;
-    for (size_t n = face_first[vt]; n < face_first[vt + 1]; ++n) {
-      const size_t f = static_cast<size_t>(faces_of[n]);
-      for (size_t i = loop_first[f]; i < loop_first[f + 1]; ++i)
-        plan_neighbour(plan, vtTB, loops[i]);
+  plan->around.reserve(nears.size());
+  constexpr size_t kAhead = 8;
+  for (size_t n = 0; n < order.size(); ++n) {
+    if (n + 2 * kAhead < order.size()) {
+      __builtin_prefetch(&role[static_cast<size_t>(order[n + 2 * kAhead])]);
+      __builtin_prefetch(&near_first[static_cast<size_t>(order[n + 2 * kAhead])]);
+      __builtin_prefetch(&pts[static_cast<size_t>(order[n + 2 * kAhead])]);
     }
+    if (n + kAhead < order.size())
+      __builtin_prefetch(nears.data() + near_first[static_cast<size_t>(order[n + kAhead])]);
+    const size_t v = static_cast<size_t>(order[n]);
+    if (role[v] == 3) {
+      plan->unknown_kind = true;
+      return true;
+    }
+    if (role[v] != 2)
+      continue;
+    plan->movers.push_back(
+        {pts[v], static_cast<tblKey>(v), plan->around.size(), near_first[v + 1] - near_first[v]});
+    plan->around.insert(plan->around.end(), nears.begin() + static_cast<long>(near_first[v]),
+                        nears.begin() + static_cast<long>(near_first[v + 1]));
   }
+  return true;
 }
 
 } // namespace
@@ -730,9 +797,7 @@ mdbCentroidSmooth(mdbMesh mesh, tblHandle vtTB, int semiflag)
   // passes, which work on a compact copy of the points they touch (by key) and write the
   // moved points back at the end. Every point moves exactly as it would in place.
   SmoothPlan plan;
-  if (mesh->slot_index->added_in_key_order)
-    plan_from_faces(&plan, mesh, vtTB, semiflag);
-  else
+  if (!mesh->slot_index->added_in_key_order || !plan_from_faces(&plan, mesh, vtTB, semiflag))
     plan_from_lists(&plan, mesh, vtTB, semiflag);
   tblKey top = -1;
   for (const SmoothPlan::Mover &m : plan.movers)
@@ -754,8 +819,19 @@ mdbCentroidSmooth(mdbMesh mesh, tblHandle vtTB, int semiflag)
   std::vector<UV *> near(plan.around.size());
   for (size_t i = 0; i < plan.around.size(); ++i)
     near[i] = &uv[static_cast<size_t>(plan.around[i])];
+  // The points a mover reads are scattered over the copy: those of the mover some places
+  // ahead are fetched while this one is summed.
+  constexpr size_t kAhead = 8;
+  const size_t movers = plan.movers.size();
   for (int pass = 0; pass < 5; ++pass) {
-    for (const SmoothPlan::Mover &m : plan.movers) {
+    for (size_t n = 0; n < movers; ++n) {
+      if (n + kAhead < movers) {
+        const SmoothPlan::Mover &ahead = plan.movers[n + kAhead];
+        for (size_t i = ahead.first; i < ahead.first + ahead.count; ++i)
+          __builtin_prefetch(near[i]);
+        __builtin_prefetch(&uv[static_cast<size_t>(ahead.vt)], 1);
+      }
+      const SmoothPlan::Mover &m = plan.movers[n];
       if (m.count == 0)
         continue;
       float su = 0.0f, sv = 0.0f;

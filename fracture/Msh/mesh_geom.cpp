@@ -39,6 +39,18 @@ struct Grid {
     const double c = std::floor((v - v0) / cell);
     return !(c >= 0) ? 0 : c >= nv ? nv - 1 : static_cast<int>(c);
   }
+  // The point grid stores its cells in tiles of 4 by 4, tile row after tile row, so that the
+  // few cells around a point mostly share a tile and its stretch of memory.
+  size_t tiled(int i, int j) const
+  {
+    const size_t tiles_u = static_cast<size_t>(nu + 3) / 4;
+    return ((static_cast<size_t>(j) / 4 * tiles_u + static_cast<size_t>(i) / 4) * 16) +
+           static_cast<size_t>(j % 4) * 4 + static_cast<size_t>(i % 4);
+  }
+  size_t tiled_cells() const
+  {
+    return static_cast<size_t>(nu + 3) / 4 * (static_cast<size_t>(nv + 3) / 4) * 16;
+  }
 };
 
 struct MgmState {
@@ -292,7 +304,7 @@ index_edge(int seq)
       cells_of(st.grid, lo(A->u, B->u), hi(A->u, B->u), lo(A->v, B->v), hi(A->v, B->v));
   for (int j = r.j0; j <= r.j1; ++j)
     for (int i = r.i0; i <= r.i1; ++i)
-      st.cell_edges[static_cast<size_t>(j) * st.grid.nu + i].push_back(seq);
+      st.cell_edges[st.grid.tiled(i, j)].push_back(seq);
 }
 
 void
@@ -401,7 +413,7 @@ no_cross(tblKey c, tblKey a, tblKey b)
   const CellRange r = cells_of(st.grid, min_u, max_u, min_v, max_v);
   for (int j = r.j0; j <= r.j1; ++j)
     for (int i = r.i0; i <= r.i1; ++i) {
-      std::vector<int> &cell = st.cell_edges[static_cast<size_t>(j) * st.grid.nu + i];
+      std::vector<int> &cell = st.cell_edges[st.grid.tiled(i, j)];
       for (size_t k = 0; k < cell.size();) {
         const int seq = cell[k];
         if (!st.front_live[seq]) {
@@ -601,7 +613,7 @@ find_best_vertex(tblKey a, tblKey b, bool robust)
         break;
       for (int j = r.j0; j <= r.j1; ++j)
         for (int i = r.i0; i <= r.i1; ++i) {
-          const size_t cell = static_cast<size_t>(j) * st.grid.nu + i;
+          const size_t cell = st.grid.tiled(i, j);
           for (int n = st.cell_first[cell]; n < st.cell_first[cell + 1]; ++n) {
             const MgmState::GridPt &P = st.cell_pts[static_cast<size_t>(n)];
             if (!P.live)
@@ -842,13 +854,13 @@ build_grid()
   g.v0 = lo_v;
   g.nu = static_cast<int>(std::min(4096.0, std::floor(wu / g.cell) + 1));
   g.nv = static_cast<int>(std::min(4096.0, std::floor(wv / g.cell) + 1));
-  const size_t cells = static_cast<size_t>(g.nu) * g.nv;
+  const size_t cells = g.tiled_cells();
   st.cell_first.assign(cells + 1, 0);
-  std::vector<int> cell_of(static_cast<size_t>(st.cache_size), -1);
+  std::vector<long> cell_of(static_cast<size_t>(st.cache_size), -1);
   for (int k = 0; k < st.cache_size; ++k)
     if (st.cached[k]) {
-      cell_of[k] = g.cv(st.cache[k].v) * g.nu + g.cu(st.cache[k].u);
-      ++st.cell_first[cell_of[k] + 1];
+      cell_of[k] = static_cast<long>(g.tiled(g.cu(st.cache[k].u), g.cv(st.cache[k].v)));
+      ++st.cell_first[static_cast<size_t>(cell_of[k]) + 1];
     }
   for (size_t c = 0; c < cells; ++c)
     st.cell_first[c + 1] += st.cell_first[c];
