@@ -19,6 +19,14 @@ struct mdbSlotIndex {
   // order of every vertex's faces and of every bucket.
   bool added_in_key_order = true;
   mdbFace last_added = -1;
+  // A compact copy of the loop of every face of three or four vertices, by face key (0
+  // vertices: none, the face's list holds the loop). The faces around a vertex are read from
+  // here where their lists lie scattered over the heap.
+  struct Loop {
+    int n;
+    int vt[4];
+  };
+  std::vector<Loop> loops;
 };
 
 namespace {
@@ -87,6 +95,42 @@ set_indexed_entry(mdbMesh mesh, mdbVt vt, lstPos entry)
   if (vt >= static_cast<mdbVt>(e.size()))
     e.resize(static_cast<size_t>(vt) + 1 + e.size() / 2, nullptr);
   e[static_cast<size_t>(vt)] = entry;
+}
+
+// Records (or, for n 0, forgets) the compact loop of a face; loops of other sizes, or with keys
+// beyond 32 bits, are left to the face's list.
+void
+set_compact_loop(mdbMesh mesh, mdbFace face, int n, const tblKey *vt)
+{
+  std::vector<mdbSlotIndex::Loop> &loops = mesh->slot_index->loops;
+  if (face < 0)
+    return;
+  if (static_cast<size_t>(face) >= loops.size()) {
+    if (n == 0)
+      return;
+    loops.resize(static_cast<size_t>(face) + 1 + loops.size() / 2, {0, {0, 0, 0, 0}});
+  }
+  mdbSlotIndex::Loop &l = loops[static_cast<size_t>(face)];
+  l.n = 0;
+  if (n < 3 || n > 4)
+    return;
+  for (int i = 0; i < n; ++i) {
+    if (vt[i] < 0 || vt[i] > 0x7fffffff)
+      return;
+    l.vt[i] = static_cast<int>(vt[i]);
+  }
+  l.n = n;
+}
+
+// The compact loop of a face, or null (then its list holds the loop).
+const mdbSlotIndex::Loop *
+compact_loop(mdbMesh mesh, mdbFace face)
+{
+  const std::vector<mdbSlotIndex::Loop> &loops = mesh->slot_index->loops;
+  if (face < 0 || static_cast<size_t>(face) >= loops.size() ||
+      loops[static_cast<size_t>(face)].n == 0)
+    return nullptr;
+  return &loops[static_cast<size_t>(face)];
 }
 
 // The bucket entry of a vertex, with the position that designates it; null when unused.
@@ -227,25 +271,37 @@ mdbClearMesh(mdbMesh mesh)
   free_buckets_content(mesh);
   mesh->slot_index->added_in_key_order = true;
   mesh->slot_index->last_added = -1;
+  mesh->slot_index->loops.clear();
 }
 
 namespace {
 
-mdbBoolean
-add_face(mdbMesh mesh, int num_vts, const tblKey *vt_key, mdbFace *newf_key, bool orientation_test);
+mdbBoolean add_face(mdbMesh mesh,
+                    int num_vts,
+                    const tblKey *vt_key,
+                    mdbFace *newf_key,
+                    bool orientation_test,
+                    bool from_lists);
 
 } // namespace
 
 mdbBoolean
 mdbAddFace(mdbMesh mesh, int num_vts, const tblKey *vt_key, mdbFace *newf_key)
 {
-  return add_face(mesh, num_vts, vt_key, newf_key, true);
+  return add_face(mesh, num_vts, vt_key, newf_key, true, false);
 }
 
 namespace {
 
 mdbBoolean
-add_face(mdbMesh mesh, int num_vts, const tblKey *vt_key, mdbFace *newf_key, bool orientation_test)
+// from_lists: the loops around are read from the faces' lists, not from their compact copies
+// (the merge reads the lists it merges, and so judges its result by them too).
+add_face(mdbMesh mesh,
+         int num_vts,
+         const tblKey *vt_key,
+         mdbFace *newf_key,
+         bool orientation_test,
+         bool from_lists)
 {
   if (num_vts < 3)
     return mdbError("mdbAddFace", "A face needs at least three vertices.");
@@ -274,13 +330,17 @@ add_face(mdbMesh mesh, int num_vts, const tblKey *vt_key, mdbFace *newf_key, boo
     for (lstPos a = lstFIRST(s->adj_faces); a != lstEND(s->adj_faces);
          a = lstNEXT(s->adj_faces, a)) {
       const mdbFace g = face_at(s->adj_faces, a);
-      mdbFTBEntry *ge = face_entry(mesh, g);
-      if (!ge)
-        continue;
       const size_t first = around_keys.size();
-      lstHandle loop = ge->face_info;
-      for (lstPos q = lstFIRST(loop); q != lstEND(loop); q = lstNEXT(loop, q))
-        around_keys.push_back(loop_at(loop, q)->tail);
+      if (const mdbSlotIndex::Loop *l = from_lists ? nullptr : compact_loop(mesh, g)) {
+        around_keys.insert(around_keys.end(), l->vt, l->vt + l->n);
+      } else {
+        mdbFTBEntry *ge = face_entry(mesh, g);
+        if (!ge)
+          continue;
+        lstHandle loop = ge->face_info;
+        for (lstPos q = lstFIRST(loop); q != lstEND(loop); q = lstNEXT(loop, q))
+          around_keys.push_back(loop_at(loop, q)->tail);
+      }
       around.push_back({g, first, static_cast<int>(around_keys.size() - first)});
     }
   }
@@ -326,6 +386,7 @@ add_face(mdbMesh mesh, int num_vts, const tblKey *vt_key, mdbFace *newf_key, boo
   if (key <= mesh->slot_index->last_added)
     mesh->slot_index->added_in_key_order = false;
   mesh->slot_index->last_added = key;
+  set_compact_loop(mesh, key, num_vts, vt_key);
 
   // 4. The neighbours name the new face across the reverse edges.
   for (int i = 0; i < num_vts; ++i) {
@@ -376,6 +437,7 @@ mdbDeleteFace(mdbMesh mesh, mdbFace face)
   if (!fe)
     return mdbError("mdbDeleteFace", "Given face not in fTB.");
   mesh->slot_index->added_in_key_order = false;
+  set_compact_loop(mesh, face, 0, nullptr);
   lstHandle loop = fe->face_info;
   for (lstPos p = lstFIRST(loop); p != lstEND(loop); p = lstNEXT(loop, p)) {
     mdbFTBEntry *ge = face_entry(mesh, loop_at(loop, p)->rt_face);
@@ -437,12 +499,12 @@ mdbMerge2Faces(mdbMesh mesh, mdbFace f1, mdbFace f2, mdbFace *newf_key)
   mdbDeleteFace(mesh, f1);
   mdbDeleteFace(mesh, f2);
   mdbFace key;
-  if (!mdbAddFace(mesh, n, merged, &key)) {
+  if (!add_face(mesh, n, merged, &key, true, true)) {
     // Put both faces back as they were, under their own keys: f2's slot was freed last, so it
     // comes first. They held these loops a moment ago, so they are not tested again.
     mdbFace k2, k1;
-    add_face(mesh, n2, old2, &k2, false);
-    add_face(mesh, n1, old1, &k1, false);
+    add_face(mesh, n2, old2, &k2, false, true);
+    add_face(mesh, n1, old1, &k1, false, true);
     utl_free(merged);
     return mdbError("mdbMerge2Faces", "Merged face refused; both faces restored.");
   }
@@ -560,8 +622,16 @@ mdbConsistent(mdbMesh mesh, tblHandle vtTB)
   tblKey key;
   for (tblBoolean ok = tblFIRST(mesh->faceTB, &data, &key); ok;
        ok = tblNEXT(mesh->faceTB, &data, &key)) {
-    tblKey *k;
-    const int n = loop_keys(reinterpret_cast<mdbFTBEntry *>(data), 0, &k);
+    tblKey compact[4];
+    tblKey *k = compact;
+    int n;
+    if (const mdbSlotIndex::Loop *l = compact_loop(mesh, key)) {
+      n = l->n;
+      for (int i = 0; i < n; ++i)
+        compact[i] = l->vt[i];
+    } else {
+      n = loop_keys(reinterpret_cast<mdbFTBEntry *>(data), 0, &k);
+    }
     if (n != 3 && n != 4)
       continue;
     mdbPt *p[4];
@@ -807,14 +877,13 @@ mdbCentroidSmooth(mdbMesh mesh, tblHandle vtTB, int semiflag)
   struct UV {
     float u, v;
   };
+  // The copy holds every point of the table up to the largest key planned, read in key order.
   std::vector<UV> uv(static_cast<size_t>(top + 1));
-  for (tblKey k : plan.around) {
+  for (tblKey k = 0; k <= top; ++k) {
     mdbPt *q = nullptr;
     if (get_point(vtTB, k, &q))
       uv[static_cast<size_t>(k)] = {q->u, q->v};
   }
-  for (const SmoothPlan::Mover &m : plan.movers)
-    uv[static_cast<size_t>(m.vt)] = {m.pt->u, m.pt->v};
   // The neighbours in the copy, in the plan's order.
   std::vector<UV *> near(plan.around.size());
   for (size_t i = 0; i < plan.around.size(); ++i)

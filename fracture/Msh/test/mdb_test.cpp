@@ -159,6 +159,29 @@ TEST(Mdb, MergeTakesTheLastFreedKeyAndKeepsOuterNeighbours)
   mdbFreeMesh(&m);
 }
 
+// A freed key taken again by a face of another size: what a face added next sees around it is
+// the face that holds the key now, whatever its size.
+TEST(Mdb, AReusedKeyShowsItsNewFaceToTheFacesAddedNext)
+{
+  for (const std::vector<tblKey> &reuse :
+       {std::vector<tblKey>{5, 2, 1, 6, 7}, std::vector<tblKey>{5, 2, 1, 6},
+        std::vector<tblKey>{5, 2, 1}}) {
+    mdbMesh m;
+    ASSERT_TRUE(mdbNewMesh(&m, 4, 3));
+    const mdbFace gone = add(m, {1, 2, 3});
+    ASSERT_TRUE(mdbDeleteFace(m, gone));
+    ASSERT_EQ(add(m, reuse), gone) << reuse.size();
+    // The old triangle's 1 -> 2 is free again, with the new face across it; 5 -> 2 is taken.
+    EXPECT_EQ(rt_of(m, add(m, {1, 2, 9}))[0], gone) << reuse.size();
+    EchoCapture echo;
+    const tblKey taken[3] = {5, 2, 8};
+    EXPECT_FALSE(mdbAddFace(m, 3, taken, nullptr)) << reuse.size();
+    EXPECT_EQ(rt_of(m, add(m, {2, 5, 8}))[0], gone) << reuse.size();
+    EXPECT_EQ(mdbNumFaces(m), 3);
+    mdbFreeMesh(&m);
+  }
+}
+
 TEST(Mdb, RefusalsLeaveTheStoreUnchanged)
 {
   mdbMesh m;
