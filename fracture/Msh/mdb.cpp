@@ -27,6 +27,13 @@ struct mdbSlotIndex {
     int vt[4];
   };
   std::vector<Loop> loops;
+  // A compact copy of the faces around every vertex, by vertex key, in the order of its list
+  // (n -1: more than fit, the list alone holds them; 0: no faces).
+  struct Faces {
+    int n;
+    int face[7];
+  };
+  std::vector<Faces> faces;
 };
 
 namespace {
@@ -131,6 +138,30 @@ compact_loop(mdbMesh mesh, mdbFace face)
       loops[static_cast<size_t>(face)].n == 0)
     return nullptr;
   return &loops[static_cast<size_t>(face)];
+}
+
+// The compact copy of the faces around a vertex, or null when its list alone holds them.
+mdbSlotIndex::Faces *
+compact_faces(mdbMesh mesh, mdbVt vt)
+{
+  std::vector<mdbSlotIndex::Faces> &all = mesh->slot_index->faces;
+  if (vt < 0 || static_cast<size_t>(vt) >= all.size() || all[static_cast<size_t>(vt)].n < 0)
+    return nullptr;
+  return &all[static_cast<size_t>(vt)];
+}
+
+// The copy of a vertex that has just got its first face.
+void
+start_compact_faces(mdbMesh mesh, mdbVt vt, mdbFace face)
+{
+  std::vector<mdbSlotIndex::Faces> &all = mesh->slot_index->faces;
+  if (vt < 0)
+    return;
+  if (static_cast<size_t>(vt) >= all.size())
+    all.resize(static_cast<size_t>(vt) + 1 + all.size() / 2, {0, {0, 0, 0, 0, 0, 0, 0}});
+  mdbSlotIndex::Faces &f = all[static_cast<size_t>(vt)];
+  f.n = face >= 0 && face <= 0x7fffffff ? 1 : -1;
+  f.face[0] = static_cast<int>(face);
 }
 
 // The bucket entry of a vertex, with the position that designates it; null when unused.
@@ -272,6 +303,7 @@ mdbClearMesh(mdbMesh mesh)
   mesh->slot_index->added_in_key_order = true;
   mesh->slot_index->last_added = -1;
   mesh->slot_index->loops.clear();
+  mesh->slot_index->faces.clear();
 }
 
 namespace {
@@ -322,14 +354,31 @@ add_face(mdbMesh mesh,
   around.clear();
   around_keys.clear();
   vt_first.assign(static_cast<size_t>(num_vts) + 1, 0);
+  // The vertices' records lie apart in memory: they are all asked for before the first is used.
+  static std::vector<mdbSlotData *> slots;
+  slots.assign(static_cast<size_t>(num_vts), nullptr);
+  for (int i = 0; i < num_vts; ++i)
+    if (const lstPos entry = indexed_entry(mesh, vt_key[i]))
+      __builtin_prefetch(entry);
+  for (int i = 0; i < num_vts; ++i)
+    if ((slots[static_cast<size_t>(i)] = find_slot(mesh, vt_key[i], nullptr)))
+      __builtin_prefetch(slots[static_cast<size_t>(i)]->adj_faces);
+  static std::vector<mdbFace> faces_around;
   for (int i = 0; i < num_vts; ++i) {
     vt_first[static_cast<size_t>(i)] = around.size();
-    mdbSlotData *s = find_slot(mesh, vt_key[i], nullptr);
+    mdbSlotData *s = slots[static_cast<size_t>(i)];
     if (!s)
       continue;
-    for (lstPos a = lstFIRST(s->adj_faces); a != lstEND(s->adj_faces);
-         a = lstNEXT(s->adj_faces, a)) {
-      const mdbFace g = face_at(s->adj_faces, a);
+    faces_around.clear();
+    const mdbSlotIndex::Faces *cf = from_lists ? nullptr : compact_faces(mesh, vt_key[i]);
+    if (cf) {
+      faces_around.assign(cf->face, cf->face + cf->n);
+    } else {
+      for (lstPos a = lstFIRST(s->adj_faces); a != lstEND(s->adj_faces);
+           a = lstNEXT(s->adj_faces, a))
+        faces_around.push_back(face_at(s->adj_faces, a));
+    }
+    for (const mdbFace g : faces_around) {
       const size_t first = around_keys.size();
       if (const mdbSlotIndex::Loop *l = from_lists ? nullptr : compact_loop(mesh, g)) {
         around_keys.insert(around_keys.end(), l->vt, l->vt + l->n);
@@ -410,8 +459,22 @@ add_face(mdbMesh mesh,
   for (int i = 0; i < num_vts; ++i) {
     mdbSlotData *s = find_slot(mesh, vt_key[i], nullptr);
     if (s) {
-      lstINSERT_UNIQUE(s->adj_faces, reinterpret_cast<lstPtr>(&key), lstEND(s->adj_faces),
-                       same_face);
+      mdbSlotIndex::Faces *cf = compact_faces(mesh, vt_key[i]);
+      if (!cf) {
+        lstINSERT_UNIQUE(s->adj_faces, reinterpret_cast<lstPtr>(&key), lstEND(s->adj_faces),
+                         same_face);
+        continue;
+      }
+      bool listed = false;
+      for (int j = 0; j < cf->n && !listed; ++j)
+        listed = cf->face[j] == key;
+      if (listed)
+        continue;
+      lstINSERT(s->adj_faces, reinterpret_cast<lstPtr>(&key), lstEND(s->adj_faces));
+      if (cf->n < 7 && key <= 0x7fffffff)
+        cf->face[cf->n++] = static_cast<int>(key);
+      else
+        cf->n = -1;
     } else {
       mdbSlotData sd;
       sd.vt = vt_key[i];
@@ -421,6 +484,7 @@ add_face(mdbMesh mesh,
       lstHandle bucket = mesh->adjFace[vt_key[i] % mesh->num_slots];
       lstINSERT(bucket, reinterpret_cast<lstPtr>(&sd), lstEND(bucket));
       set_indexed_entry(mesh, vt_key[i], lstEND(bucket));
+      start_compact_faces(mesh, vt_key[i], key);
     }
   }
   if (newf_key)
@@ -455,12 +519,26 @@ mdbDeleteFace(mdbMesh mesh, mdbFace face)
     lstPos at;
     if (lstINLIST(s->adj_faces, reinterpret_cast<lstPtr>(&face), same_face, &at))
       lstDELETE(s->adj_faces, at);
+    if (mdbSlotIndex::Faces *cf = compact_faces(mesh, s->vt)) {
+      int kept = 0;
+      bool gone = false; // the first entry of the face only, as in the list
+      for (int j = 0; j < cf->n; ++j) {
+        if (!gone && cf->face[j] == face) {
+          gone = true;
+          continue;
+        }
+        cf->face[kept++] = cf->face[j];
+      }
+      cf->n = kept;
+    }
     if (lstSIZE(s->adj_faces) == 0) {
       const mdbVt vt = s->vt;
       lstPos where = nullptr;
       find_slot(mesh, vt, &where);
       lstFREE(&s->adj_faces);
       set_indexed_entry(mesh, vt, nullptr);
+      if (static_cast<size_t>(vt) < mesh->slot_index->faces.size())
+        mesh->slot_index->faces[static_cast<size_t>(vt)].n = 0;
       lstDELETE(mesh->adjFace[vt % mesh->num_slots], where);
     }
   }

@@ -182,6 +182,31 @@ TEST(Mdb, AReusedKeyShowsItsNewFaceToTheFacesAddedNext)
   }
 }
 
+// A vertex with more faces around it than the store keeps at hand, before and after one of
+// them goes: every face around it still counts for the faces added next.
+TEST(Mdb, AVertexWithManyFacesSeesThemAll)
+{
+  for (int fan : {6, 7, 8, 12}) {
+    mdbMesh m;
+    ASSERT_TRUE(mdbNewMesh(&m, 4, 3));
+    std::vector<mdbFace> f;
+    for (int i = 1; i <= fan; ++i)
+      f.push_back(add(m, {0, i, i + 1}));
+    ASSERT_TRUE(mdbDeleteFace(m, f[1]));
+    for (int last : {fan, 1}) {
+      // The fan's last (then first) face holds last -> last + 1: a face repeating it is refused,
+      // one on its other side finds it across.
+      EchoCapture echo;
+      const tblKey again[3] = {last, last + 1, 100};
+      EXPECT_FALSE(mdbAddFace(m, 3, again, nullptr)) << fan << " " << last;
+      const mdbFace g = add(m, {last + 1, last, 100 + last});
+      EXPECT_EQ(rt_of(m, g)[0], f[static_cast<size_t>(last - 1)]) << fan << " " << last;
+    }
+    EXPECT_EQ(mdbNumFacesAdjVt(m, 0), fan - 1);
+    mdbFreeMesh(&m);
+  }
+}
+
 TEST(Mdb, RefusalsLeaveTheStoreUnchanged)
 {
   mdbMesh m;
