@@ -354,26 +354,27 @@ add_face(mdbMesh mesh,
   around.clear();
   around_keys.clear();
   vt_first.assign(static_cast<size_t>(num_vts) + 1, 0);
-  // The vertices' records lie apart in memory: they are all asked for before the first is used.
-  static std::vector<mdbSlotData *> slots;
-  slots.assign(static_cast<size_t>(num_vts), nullptr);
+  // The vertices' records lie apart in memory: they are all asked for before the first is used,
+  // and a record is read only where the compact copy of its faces does not do.
+  static std::vector<lstPos> entries;
+  entries.assign(static_cast<size_t>(num_vts), nullptr);
   for (int i = 0; i < num_vts; ++i)
-    if (const lstPos entry = indexed_entry(mesh, vt_key[i]))
-      __builtin_prefetch(entry);
-  for (int i = 0; i < num_vts; ++i)
-    if ((slots[static_cast<size_t>(i)] = find_slot(mesh, vt_key[i], nullptr)))
-      __builtin_prefetch(slots[static_cast<size_t>(i)]->adj_faces);
+    if ((entries[static_cast<size_t>(i)] = indexed_entry(mesh, vt_key[i]))) {
+      __builtin_prefetch(entries[static_cast<size_t>(i)]);
+      if (static_cast<size_t>(vt_key[i]) < mesh->slot_index->faces.size())
+        __builtin_prefetch(&mesh->slot_index->faces[static_cast<size_t>(vt_key[i])]);
+    }
   static std::vector<mdbFace> faces_around;
   for (int i = 0; i < num_vts; ++i) {
     vt_first[static_cast<size_t>(i)] = around.size();
-    mdbSlotData *s = slots[static_cast<size_t>(i)];
-    if (!s)
+    if (!entries[static_cast<size_t>(i)])
       continue;
     faces_around.clear();
     const mdbSlotIndex::Faces *cf = from_lists ? nullptr : compact_faces(mesh, vt_key[i]);
     if (cf) {
       faces_around.assign(cf->face, cf->face + cf->n);
     } else {
+      const mdbSlotData *s = find_slot(mesh, vt_key[i], nullptr);
       for (lstPos a = lstFIRST(s->adj_faces); a != lstEND(s->adj_faces);
            a = lstNEXT(s->adj_faces, a))
         faces_around.push_back(face_at(s->adj_faces, a));
