@@ -204,6 +204,32 @@ run_gmsh(const std::string &tool,
   return rc == 0 && read_msh2(msh, out);
 }
 
+// A digest of the mesh (node coordinates bit for bit, element loops in order), to tell a
+// change of the mesh from a change of the time.
+unsigned long long
+digest(const Mesh &m)
+{
+  unsigned long long h = 1469598103934665603ULL;
+  auto mix = [&h](unsigned long long x) {
+    for (int i = 0; i < 8; ++i, x >>= 8)
+      h = (h ^ (x & 0xff)) * 1099511628211ULL;
+  };
+  for (const P &p : m.nodes) {
+    const float u = static_cast<float>(p.u), v = static_cast<float>(p.v);
+    unsigned int bu, bv;
+    std::memcpy(&bu, &u, 4);
+    std::memcpy(&bv, &v, 4);
+    mix(bu);
+    mix(bv);
+  }
+  for (const auto &e : m.elems) {
+    mix(e.size());
+    for (int k : e)
+      mix(static_cast<unsigned long long>(k));
+  }
+  return h;
+}
+
 struct Quality {
   std::vector<double> min_angle; // degrees, per element
   std::vector<double> shape;     // 1 + max |angle - 90| / 90
@@ -322,10 +348,12 @@ main(int argc, char **argv)
       bool ok = true;
       for (int r = 0; r < 3 && ok; ++r)
         ok = run_ours(h, quads, &m, &t[r]);
-      if (ok)
+      if (ok) {
         row(h, kind, "ours", quality(m), t);
-      else
+        std::printf("%8s %-5s %-18s (mesh digest %016llx)\n", "", "", "", digest(m));
+      } else {
         std::printf("%8.5f %-5s %-18s failed\n", h, kind, "ours");
+      }
       if (gmsh.empty() || !dir)
         continue;
       for (auto [alg, name] : {std::pair{5, "gmsh Delaunay"}, std::pair{6, "gmsh Frontal-Del."}}) {

@@ -3,7 +3,9 @@
 
 // Mesh adjacency store: a planar mesh of polygonal faces kept as vertex loops with the face
 // across every edge, and the faces around every vertex. Vertices are keys of a vertex table of
-// mdbPt that the caller owns. The records (msh_defs.h) are walked directly by callers.
+// mdbPt that the caller owns. The records (msh_defs.h) are walked directly by callers, who
+// only read them: the store keeps its own compact copy of every loop of three or four
+// vertices, and adding a face reads the loops around from there.
 // Not re-entrant: the operations share scratch buffers kept for the life of the program.
 
 #include "Msh/msh_defs.h"

@@ -39,6 +39,18 @@ struct Grid {
     const double c = std::floor((v - v0) / cell);
     return !(c >= 0) ? 0 : c >= nv ? nv - 1 : static_cast<int>(c);
   }
+  // The point grid stores its cells in tiles of 4 by 4, tile row after tile row, so that the
+  // few cells around a point mostly share a tile and its stretch of memory.
+  size_t tiled(int i, int j) const
+  {
+    const size_t tiles_u = static_cast<size_t>(nu + 3) / 4;
+    return ((static_cast<size_t>(j) / 4 * tiles_u + static_cast<size_t>(i) / 4) * 16) +
+           static_cast<size_t>(j % 4) * 4 + static_cast<size_t>(i % 4);
+  }
+  size_t tiled_cells() const
+  {
+    return static_cast<size_t>(nu + 3) / 4 * (static_cast<size_t>(nv + 3) / 4) * 16;
+  }
 };
 
 struct MgmState {
@@ -77,6 +89,15 @@ struct MgmState {
   Grid grid;
   std::vector<int> cell_first;
   std::vector<int> cell_keys;
+  // The same points in the same order with their coordinates and whether each is still a
+  // candidate (an interior point left or the start of a front edge), and the place of every
+  // key in that order (-1: none): the searches read one cell's points one after the other.
+  struct GridPt {
+    float u, v;
+    char live;
+  };
+  std::vector<GridPt> cell_pts;
+  std::vector<int> grid_slot;
   std::vector<std::vector<int>> cell_edges;
   // In the three-dimensional angle mode, the run's points by cubic cells of their 3D points
   // (cells named by a hash of their indices); empty: no such grid.
@@ -125,6 +146,12 @@ bool
 same_pos(const mshPt *a, const mshPt *b)
 {
   return std::fabs(a->u - b->u) < kSamePos && std::fabs(a->v - b->v) < kSamePos;
+}
+
+bool
+same_pos_uv(float u, float v, const mshPt *b)
+{
+  return std::fabs(u - b->u) < kSamePos && std::fabs(v - b->v) < kSamePos;
 }
 
 float
@@ -236,6 +263,24 @@ valid_key(tblKey k)
   return k >= 0 && k < static_cast<tblKey>(st.out_edges.size());
 }
 
+// A vertex that is still a candidate: an interior point left or the start of a front edge.
+bool
+candidate(int k)
+{
+  return st.interior_left[k] || !st.out_edges[k].empty();
+}
+
+// Brings the grid's record of a key up to date after its candidacy may have changed.
+void
+refresh_candidate(tblKey k)
+{
+  if (k < 0 || k >= static_cast<tblKey>(st.grid_slot.size()) || !valid_key(k))
+    return;
+  const int slot = st.grid_slot[static_cast<size_t>(k)];
+  if (slot >= 0)
+    st.cell_pts[static_cast<size_t>(slot)].live = candidate(static_cast<int>(k)) ? 1 : 0;
+}
+
 // The cells of the grid that the box [u0, u1] x [v0, v1] touches.
 struct CellRange {
   int i0, i1, j0, j1;
@@ -259,7 +304,7 @@ index_edge(int seq)
       cells_of(st.grid, lo(A->u, B->u), hi(A->u, B->u), lo(A->v, B->v), hi(A->v, B->v));
   for (int j = r.j0; j <= r.j1; ++j)
     for (int i = r.i0; i <= r.i1; ++i)
-      st.cell_edges[static_cast<size_t>(j) * st.grid.nu + i].push_back(seq);
+      st.cell_edges[st.grid.tiled(i, j)].push_back(seq);
 }
 
 void
@@ -269,8 +314,10 @@ front_append(const mshEdge &e)
   st.front.push_back({static_cast<int>(e.nd0), static_cast<int>(e.nd1)});
   st.front_live.push_back(1);
   ++st.front_count;
-  if (valid_key(e.nd0))
+  if (valid_key(e.nd0)) {
     st.out_edges[e.nd0].push_back(seq);
+    refresh_candidate(e.nd0);
+  }
   index_edge(seq);
 }
 
@@ -288,6 +335,7 @@ front_remove(int seq)
       out.erase(out.begin() + static_cast<long>(i));
       break;
     }
+  refresh_candidate(from);
 }
 
 int
@@ -365,7 +413,7 @@ no_cross(tblKey c, tblKey a, tblKey b)
   const CellRange r = cells_of(st.grid, min_u, max_u, min_v, max_v);
   for (int j = r.j0; j <= r.j1; ++j)
     for (int i = r.i0; i <= r.i1; ++i) {
-      std::vector<int> &cell = st.cell_edges[static_cast<size_t>(j) * st.grid.nu + i];
+      std::vector<int> &cell = st.cell_edges[st.grid.tiled(i, j)];
       for (size_t k = 0; k < cell.size();) {
         const int seq = cell[k];
         if (!st.front_live[seq]) {
@@ -474,13 +522,6 @@ scan_all(tblKey a, tblKey b, bool robust)
   return s.apex;
 }
 
-// A vertex that is still a candidate: an interior point left or the start of a front edge.
-bool
-candidate(int k)
-{
-  return st.interior_left[k] || !st.out_edges[k].empty();
-}
-
 double
 sq(double x)
 {
@@ -572,11 +613,20 @@ find_best_vertex(tblKey a, tblKey b, bool robust)
         break;
       for (int j = r.j0; j <= r.j1; ++j)
         for (int i = r.i0; i <= r.i1; ++i) {
-          const size_t cell = static_cast<size_t>(j) * st.grid.nu + i;
+          const size_t cell = st.grid.tiled(i, j);
           for (int n = st.cell_first[cell]; n < st.cell_first[cell + 1]; ++n) {
-            const int k = st.cell_keys[n];
-            if (candidate(k) && eligible(probe, k))
-              seen.push_back({k, included_angle(k, a, b)});
+            const MgmState::GridPt &P = st.cell_pts[static_cast<size_t>(n)];
+            if (!P.live)
+              continue;
+            const int k = st.cell_keys[static_cast<size_t>(n)];
+            // eligible() and included_angle() on the grid's copy of the point.
+            if (k == a || k == b || same_pos_uv(P.u, P.v, A) || same_pos_uv(P.u, P.v, B) ||
+                !left_of(A, B, P.u, P.v))
+              continue;
+            if (k < st.twinned_size && st.twinned[k] && !base_inside_wedge(k, A, B))
+              continue;
+            seen.push_back(
+                {k, angle_of(A->u - P.u, A->v - P.v, 0.0f, B->u - P.u, B->v - P.v, 0.0f)});
           }
         }
     } else {
@@ -680,8 +730,10 @@ best_adj_triangle(tblKey a, tblKey b, tblKey p, mshSide *side)
 void
 drop_interior(tblKey key)
 {
-  if (key >= 0 && key < static_cast<tblKey>(st.interior_left.size()))
+  if (key >= 0 && key < static_cast<tblKey>(st.interior_left.size())) {
     st.interior_left[key] = 0;
+    refresh_candidate(key);
+  }
 }
 
 bool
@@ -777,6 +829,8 @@ build_grid()
   st.cell_first.clear();
   st.cell_keys.clear();
   st.cell_edges.clear();
+  st.cell_pts.clear();
+  st.grid_slot.clear();
   float lo_u = INFINITY, lo_v = INFINITY, hi_u = -INFINITY, hi_v = -INFINITY;
   int n = 0;
   for (int k = 0; k < st.cache_size; ++k)
@@ -800,13 +854,13 @@ build_grid()
   g.v0 = lo_v;
   g.nu = static_cast<int>(std::min(4096.0, std::floor(wu / g.cell) + 1));
   g.nv = static_cast<int>(std::min(4096.0, std::floor(wv / g.cell) + 1));
-  const size_t cells = static_cast<size_t>(g.nu) * g.nv;
+  const size_t cells = g.tiled_cells();
   st.cell_first.assign(cells + 1, 0);
-  std::vector<int> cell_of(static_cast<size_t>(st.cache_size), -1);
+  std::vector<long> cell_of(static_cast<size_t>(st.cache_size), -1);
   for (int k = 0; k < st.cache_size; ++k)
     if (st.cached[k]) {
-      cell_of[k] = g.cv(st.cache[k].v) * g.nu + g.cu(st.cache[k].u);
-      ++st.cell_first[cell_of[k] + 1];
+      cell_of[k] = static_cast<long>(g.tiled(g.cu(st.cache[k].u), g.cv(st.cache[k].v)));
+      ++st.cell_first[static_cast<size_t>(cell_of[k]) + 1];
     }
   for (size_t c = 0; c < cells; ++c)
     st.cell_first[c + 1] += st.cell_first[c];
@@ -816,6 +870,11 @@ build_grid()
     if (cell_of[k] >= 0)
       st.cell_keys[fill[cell_of[k]]++] = k;
   st.cell_edges.assign(cells, {});
+  st.cell_pts.resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const mshPt &p = st.cache[st.cell_keys[static_cast<size_t>(i)]];
+    st.cell_pts[static_cast<size_t>(i)] = {p.u, p.v, 0};
+  }
 }
 
 // In the three-dimensional angle mode: the cubic cells of the 3D points, about one boundary
@@ -863,6 +922,7 @@ reset_run(mdbMesh mesh)
   for (lstPos p = lstFIRST(r); p != lstEND(r); p = lstNEXT(r, p))
     room = std::max({room, edge_at(r, p)->nd0 + 1, edge_at(r, p)->nd1 + 1});
   st.out_edges.assign(static_cast<size_t>(room), {});
+  st.grid_slot.clear();
   st.front.clear();
   st.front_live.clear();
   st.front_head = 0;
@@ -881,6 +941,13 @@ reset_run(mdbMesh mesh)
       st.cell_first.clear();
       st.cell_edges.clear();
     }
+  if (!st.cell_first.empty()) {
+    st.grid_slot.assign(static_cast<size_t>(room), -1);
+    for (size_t i = 0; i < st.cell_keys.size(); ++i)
+      st.grid_slot[static_cast<size_t>(st.cell_keys[i])] = static_cast<int>(i);
+    for (size_t i = 0; i < st.cell_keys.size(); ++i)
+      st.cell_pts[i].live = candidate(st.cell_keys[i]) ? 1 : 0;
+  }
   build_grid3d();
   mdbClearMesh(mesh);
   // A triangulation of v points has fewer than 2 v triangles: the store grows once.
@@ -902,6 +969,7 @@ triangulate(mdbMesh mesh, bool robust, bool make_quads)
       const auto at = std::find(out.begin(), out.end(), static_cast<int>(st.front_head));
       if (at != out.end())
         out.erase(at);
+      refresh_candidate(base.nd0);
     }
     ++st.front_head;
     const tblKey apex = find_best_vertex(base.nd0, base.nd1, robust);
@@ -1103,6 +1171,8 @@ mgmFree(void)
   std::vector<mshEdge>().swap(st.bdry_edges);
   std::vector<int>().swap(st.cell_first);
   std::vector<int>().swap(st.cell_keys);
+  std::vector<MgmState::GridPt>().swap(st.cell_pts);
+  std::vector<int>().swap(st.grid_slot);
   std::vector<std::vector<int>>().swap(st.cell_edges);
   std::unordered_map<std::int64_t, std::vector<int>>().swap(st.cells3d);
   st.region_index = false;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <random>
 #include <string>
@@ -158,6 +159,54 @@ TEST(Mdb, MergeTakesTheLastFreedKeyAndKeepsOuterNeighbours)
   mdbFreeMesh(&m);
 }
 
+// A freed key taken again by a face of another size: what a face added next sees around it is
+// the face that holds the key now, whatever its size.
+TEST(Mdb, AReusedKeyShowsItsNewFaceToTheFacesAddedNext)
+{
+  for (const std::vector<tblKey> &reuse :
+       {std::vector<tblKey>{5, 2, 1, 6, 7}, std::vector<tblKey>{5, 2, 1, 6},
+        std::vector<tblKey>{5, 2, 1}}) {
+    mdbMesh m;
+    ASSERT_TRUE(mdbNewMesh(&m, 4, 3));
+    const mdbFace gone = add(m, {1, 2, 3});
+    ASSERT_TRUE(mdbDeleteFace(m, gone));
+    ASSERT_EQ(add(m, reuse), gone) << reuse.size();
+    // The old triangle's 1 -> 2 is free again, with the new face across it; 5 -> 2 is taken.
+    EXPECT_EQ(rt_of(m, add(m, {1, 2, 9}))[0], gone) << reuse.size();
+    EchoCapture echo;
+    const tblKey taken[3] = {5, 2, 8};
+    EXPECT_FALSE(mdbAddFace(m, 3, taken, nullptr)) << reuse.size();
+    EXPECT_EQ(rt_of(m, add(m, {2, 5, 8}))[0], gone) << reuse.size();
+    EXPECT_EQ(mdbNumFaces(m), 3);
+    mdbFreeMesh(&m);
+  }
+}
+
+// A vertex with more faces around it than the store keeps at hand, before and after one of
+// them goes: every face around it still counts for the faces added next.
+TEST(Mdb, AVertexWithManyFacesSeesThemAll)
+{
+  for (int fan : {6, 7, 8, 12}) {
+    mdbMesh m;
+    ASSERT_TRUE(mdbNewMesh(&m, 4, 3));
+    std::vector<mdbFace> f;
+    for (int i = 1; i <= fan; ++i)
+      f.push_back(add(m, {0, i, i + 1}));
+    ASSERT_TRUE(mdbDeleteFace(m, f[1]));
+    for (int last : {fan, 1}) {
+      // The fan's last (then first) face holds last -> last + 1: a face repeating it is refused,
+      // one on its other side finds it across.
+      EchoCapture echo;
+      const tblKey again[3] = {last, last + 1, 100};
+      EXPECT_FALSE(mdbAddFace(m, 3, again, nullptr)) << fan << " " << last;
+      const mdbFace g = add(m, {last + 1, last, 100 + last});
+      EXPECT_EQ(rt_of(m, g)[0], f[static_cast<size_t>(last - 1)]) << fan << " " << last;
+    }
+    EXPECT_EQ(mdbNumFacesAdjVt(m, 0), fan - 1);
+    mdbFreeMesh(&m);
+  }
+}
+
 TEST(Mdb, RefusalsLeaveTheStoreUnchanged)
 {
   mdbMesh m;
@@ -292,6 +341,80 @@ TEST(Mdb, SmoothingMovesInPlaceAndStopsAtAnUnknownKind)
   EXPECT_FLOAT_EQ(reinterpret_cast<mdbPt *>(d)->u, 0.5f);
   mdbFreeMesh(&m);
   tblFREE(&vt);
+}
+
+// A store made by adding faces alone is smoothed from one walk of its faces, any other from
+// its lists: both must move every point exactly alike. Store b holds the same faces as store a
+// after a face added in between and deleted again.
+TEST(Mdb, SmoothingOfAnAddedStoreMatchesThatOfTheSameStoreAfterADeletion)
+{
+  constexpr int kSide = 7;
+  std::vector<std::vector<float>> uvk;
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> jitter(-0.3f, 0.3f);
+  for (int j = 0; j < kSide; ++j)
+    for (int i = 0; i < kSide; ++i) {
+      const bool edge = i == 0 || j == 0 || i == kSide - 1 || j == kSide - 1;
+      uvk.push_back({i + (edge ? 0.0f : jitter(rng)), j + (edge ? 0.0f : jitter(rng)),
+                     edge               ? 1.0f
+                     : (i + j) % 5 == 0 ? 2.0f
+                                        : 0.0f});
+    }
+  for (int k = 0; k < 3; ++k)
+    uvk.push_back({20.0f + k, 20.0f + (k == 2), 0.0f}); // the extra face's own vertices
+  // Triangles and quadrilaterals of the grid, in a scrambled order.
+  std::vector<std::vector<tblKey>> faces;
+  for (int j = 0; j + 1 < kSide; ++j)
+    for (int i = 0; i + 1 < kSide; ++i) {
+      const tblKey a = j * kSide + i, b = a + 1, c = a + kSide + 1, d = a + kSide;
+      if ((i * 3 + j) % 4 == 0) {
+        faces.push_back({c, d, a, b});
+      } else {
+        faces.push_back({a, b, c});
+        faces.push_back({c, d, a});
+      }
+    }
+  std::shuffle(faces.begin(), faces.end(), rng);
+  const tblKey unknown = 3 * kSide + 2;
+  for (int semiflag : {0, 1})
+    for (bool stop : {false, true}) {
+      tblHandle ta = points(uvk);
+      if (stop) {
+        tblPtr d;
+        tblGET(ta, unknown, &d);
+        reinterpret_cast<mdbPt *>(d)->m_type_mdb = 7;
+      }
+      tblHandle tb;
+      ASSERT_TRUE(tblCOPY(ta, &tb));
+      mdbMesh a, b;
+      ASSERT_TRUE(mdbNewMesh(&a, 8, 5));
+      ASSERT_TRUE(mdbNewMesh(&b, 8, 5));
+      mdbFace extra = -1;
+      for (size_t f = 0; f < faces.size(); ++f) {
+        add(a, faces[f]);
+        add(b, faces[f]);
+        if (f == faces.size() / 2)
+          extra = add(b, {kSide * kSide, kSide * kSide + 1, kSide * kSide + 2});
+      }
+      ASSERT_TRUE(mdbDeleteFace(b, extra));
+      mdbCentroidSmooth(a, ta, semiflag);
+      mdbCentroidSmooth(b, tb, semiflag);
+      int moved = 0;
+      for (tblKey k = 0; k < kSide * kSide; ++k) {
+        tblPtr da, db;
+        tblGET(ta, k, &da);
+        tblGET(tb, k, &db);
+        const mdbPt *pa = reinterpret_cast<mdbPt *>(da), *pb = reinterpret_cast<mdbPt *>(db);
+        EXPECT_EQ(std::memcmp(&pa->u, &pb->u, 2 * sizeof(float)), 0)
+            << "vertex " << k << " semiflag " << semiflag << " stop " << stop;
+        moved += pa->u != uvk[static_cast<size_t>(k)][0] ? 1 : 0;
+      }
+      EXPECT_GT(moved, stop ? 0 : 15) << semiflag << stop;
+      mdbFreeMesh(&a);
+      mdbFreeMesh(&b);
+      tblFREE(&ta);
+      tblFREE(&tb);
+    }
 }
 
 TEST(Mdb, EdgeTableAndInquiries)
