@@ -176,8 +176,13 @@ mm_factor(void)
     g_gauss.colmax[j] = std::fabs(col[cblas_idamax(g_gauss.n, col, 1)]);
   }
   mm_check_vector(g_gauss.x, g_gauss.colmax, g_gauss.n);
+  // On one BLAS thread: the factorization runs on the solver's own threads, and the library's
+  // threads, once woken, would spin beside them for a while after this product.
+  const int blas_threads = openblas_get_num_threads();
+  openblas_set_num_threads(1);
   cblas_dgemv(CblasColMajor, CblasNoTrans, g_gauss.n, g_gauss.n, 1.0, g_gauss.a, g_gauss.n,
               g_gauss.x, 1, 0.0, g_gauss.check, 1);
+  openblas_set_num_threads(blas_threads);
   int info = 0;
   dgefab(g_gauss.a, g_gauss.n, g_gauss.n, g_gauss.ipvt, &info, g_gauss.x, g_gauss.z);
   g_gauss.status = info;
