@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cblas.h>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -525,8 +526,10 @@ find_root(std::vector<int> &parent, int k)
 }
 
 // The points of type in (element, position) order, dealt into shares: each share takes a run of
-// about as many points, whole groups of points that share equations at a time. Runs of points
-// carry runs of equations, so that two threads seldom write next to each other.
+// points, whole groups of points that share equations at a time. Runs of points carry runs of
+// equations, so that two threads seldom write next to each other. The shares shrink along the
+// order, the first about twice and the last a small fraction of the mean: the threads take
+// them in turn, and the last ones taken leave little for the others to wait for.
 std::vector<std::vector<std::pair<int, int>>>
 deal_points(int type, int shares)
 {
@@ -554,7 +557,9 @@ deal_points(int type, int shares)
     const int root = find_root(parent, int(k));
     auto [at, fresh] = owner.insert({root, 0});
     if (fresh) {
-      at->second = static_cast<int>(dealt * size_t(shares) / points.size());
+      // Share i ends where 1 - (1 - i / shares)^2 of the points are dealt.
+      const double left = 1.0 - double(dealt) / double(points.size());
+      at->second = std::min(shares - 1, static_cast<int>(double(shares) * (1.0 - std::sqrt(left))));
       dealt += size_t(group_size[size_t(root)]);
     }
     share[size_t(at->second)].push_back(points[k]);
