@@ -42,7 +42,8 @@ capture_write(void *cookie, const char *buffer, size_t size)
   return static_cast<ssize_t>(size);
 }
 
-// One run of the workers: the state they start from, the body, and how many take part.
+// One run of the workers: the state they start from (none: they keep theirs), the body, and how
+// many take part.
 struct Job {
   const std::vector<std::vector<char>> *snapshot = nullptr;
   const std::function<void(int)> *body = nullptr;
@@ -63,6 +64,7 @@ struct Pool {
   bool stopping = false;
   Job job;
   int remaining = 0; // workers of the current run still busy
+  std::vector<std::vector<char>> snapshot;
 };
 
 // Ends the kept workers; the caller holds p.run.
@@ -123,8 +125,9 @@ void
 run_body(WorkerCapture &capture, const Job &job, int index)
 {
   const std::vector<Registered> &r = registry();
-  for (size_t k = 0; k < r.size(); k++)
-    memcpy(r[k].address(), (*job.snapshot)[k].data(), r[k].bytes);
+  if (job.snapshot)
+    for (size_t k = 0; k < r.size(); k++)
+      memcpy(r[k].address(), (*job.snapshot)[k].data(), r[k].bytes);
   capture.text.clear();
   capture.errors = 0;
   t_capture = &capture;
@@ -263,19 +266,27 @@ tul_register_worker_end(void (*hook)(void))
   end_hooks().push_back(hook);
 }
 
+namespace {
+
+// The registered state of the calling thread copied into snapshot.
 void
-tul_run_workers(int workers,
-                const std::function<void(int)> &body,
-                const std::function<void()> &meanwhile)
+take_snapshot(std::vector<std::vector<char>> &snapshot)
 {
   const std::vector<Registered> &r = registry();
-  std::vector<std::vector<char>> snapshot(r.size());
+  snapshot.resize(r.size());
   for (size_t k = 0; k < r.size(); k++) {
     snapshot[k].resize(r[k].bytes);
     memcpy(snapshot[k].data(), r[k].address(), r[k].bytes);
   }
+}
+
+void
+run(int workers,
+    const std::function<void(int)> &body,
+    const std::function<void()> &meanwhile,
+    bool with_state)
+{
   Job job;
-  job.snapshot = &snapshot;
   job.body = &body;
   job.workers = workers > 0 ? workers : 0;
   pthread_attr_t attr;
@@ -284,6 +295,11 @@ tul_run_workers(int workers,
   Pool &p = pool();
   std::unique_lock<std::mutex> running(p.run, std::defer_lock);
   if (tul_in_worker() || p.process != getpid() || !running.try_lock()) {
+    std::vector<std::vector<char>> snapshot;
+    if (with_state) {
+      take_snapshot(snapshot);
+      job.snapshot = &snapshot;
+    }
     std::vector<Start> starts(static_cast<size_t>(job.workers));
     std::vector<pthread_t> threads(static_cast<size_t>(job.workers));
     for (int w = 0; w < job.workers; w++) {
@@ -298,6 +314,11 @@ tul_run_workers(int workers,
     for (int w = 0; w < job.workers; w++)
       pthread_join(threads[size_t(w)], nullptr);
     return;
+  }
+  // The kept snapshot's buffers are written over run after run (held with p.run).
+  if (with_state) {
+    take_snapshot(p.snapshot);
+    job.snapshot = &p.snapshot;
   }
   {
     std::lock_guard<std::mutex> hold(p.lock);
@@ -319,6 +340,24 @@ tul_run_workers(int workers,
   std::unique_lock<std::mutex> hold(p.lock);
   p.done.wait(hold, [&] { return p.remaining == 0; });
   p.job = Job();
+}
+
+} // namespace
+
+void
+tul_run_workers(int workers,
+                const std::function<void(int)> &body,
+                const std::function<void()> &meanwhile)
+{
+  run(workers, body, meanwhile, true);
+}
+
+void
+tul_run_threads(int workers,
+                const std::function<void(int)> &body,
+                const std::function<void()> &meanwhile)
+{
+  run(workers, body, meanwhile, false);
 }
 
 void

@@ -40,6 +40,7 @@ public:
     if (object_)
       tul_drop_heap_state(object_);
     delete object_;
+    object_ = nullptr; // a use after the thread's end makes a new one rather than reading freed
   }
   template <class Make> T &get(Make make)
   {
@@ -70,6 +71,11 @@ private:
 /// keeps beyond its registered state (caches) stays with it from run to run. A run started
 /// from a worker, or while another thread's run is going on, uses threads of its own.
 void tul_run_workers(int workers,
+                     const std::function<void(int)> &body,
+                     const std::function<void()> &meanwhile);
+/// As tul_run_workers, for a body that uses none of the registered state: the workers start
+/// without the copy of it.
+void tul_run_threads(int workers,
                      const std::function<void(int)> &body,
                      const std::function<void()> &meanwhile);
 /// Ends the kept workers (their thread storage is destroyed); the next run starts new ones.

@@ -323,7 +323,7 @@ factor_look_ahead(double *a, int lda, int n, int nb, int threads, int *ipiv, Pro
   threads = std::min(threads, kMaxThreads);
   pthread_barrier_init(&s.step_end, nullptr, unsigned(threads));
   StepPlan p = {};
-  tul_run_workers(
+  tul_run_threads(
       threads - 1,
       [&s](int w) {
         int ignored = 0;

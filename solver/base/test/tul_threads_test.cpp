@@ -72,8 +72,9 @@ thread_local int t_runs = 0;
 std::atomic<int> g_ends{0};
 [[maybe_unused]] const bool g_end_hook = (tul_register_worker_end([] { g_ends++; }), true);
 
-// Kept workers start every run from the caller's state again, report the end of each run, and
-// keep their other thread storage until they are stopped; a run started from a worker runs too.
+// Kept workers start every run from the caller's state again (unless the run takes none),
+// report the end of each run, and keep their other thread storage until they are stopped; a run
+// started from a worker runs too.
 TEST(TulThreads, KeptWorkersStartEachRunAfreshAndReportItsEnd)
 {
   tul_stop_workers();
@@ -90,6 +91,11 @@ TEST(TulThreads, KeptWorkersStartEachRunAfreshAndReportItsEnd)
   EXPECT_EQ(g_ends - ends, 8);
   EXPECT_EQ(seen, std::vector<int>(5, 7));
   EXPECT_EQ(runs, (std::vector<int>{2, 2, 2, 1, 1}));
+  // Without the copy a kept worker goes on from its own state.
+  int own = -1;
+  tul_run_threads(
+      1, [&](int) { own = g_scratch.value; }, [] {});
+  EXPECT_EQ(own, 50);
   tul_stop_workers();
   tul_run_workers(
       2,
