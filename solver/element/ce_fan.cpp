@@ -82,8 +82,14 @@ struct FanState {
   double traction_first[CE_FAN_CHUNK][CE_MAX_NODES];
 };
 
-constinit thread_local FanState g_fan = {};
-TUL_THREAD_STATE(g_fan);
+constinit thread_local TulHeapState<FanState> t_fan;
+
+FanState &
+fan()
+{
+  return t_fan.get();
+}
+TUL_HEAP_THREAD_STATE(fan, FanState);
 
 // The mapped points of an edge (positions, normals, weights) and its regularised shape arrays
 // are a function of the element's nodes, the apex, the edge, its right triangles' ends and
@@ -160,7 +166,7 @@ fan_cache_for_element()
 const CachedEdge *
 find_edge(const FanCache &c, const double apex[2], int edge, int mode)
 {
-  const FanBuffer &buf = g_fan.buffer;
+  const FanBuffer &buf = fan().buffer;
   for (const CachedEdge &e : c.edges) {
     if (!e.used || e.edge != edge || e.mode != mode || e.staged != buf.staged ||
         e.count != buf.count || !same_bits(e.apex, apex, sizeof e.apex))
@@ -186,7 +192,7 @@ find_edge(const FanCache &c, const double apex[2], int edge, int mode)
 CachedEdge &
 store_edge(FanCache &c, const double apex[2], int edge, int mode)
 {
-  const FanBuffer &buf = g_fan.buffer;
+  const FanBuffer &buf = fan().buffer;
   if (c.next_point + buf.count > FAN_CACHE_POINTS)
     c.next_point = 0;
   const int at = c.next_point;
@@ -219,7 +225,7 @@ store_edge(FanCache &c, const double apex[2], int edge, int mode)
 FanPoints
 buffer_points(int mode)
 {
-  FanBuffer &buf = g_fan.buffer;
+  FanBuffer &buf = fan().buffer;
   if (mode == CE_REG_NONE)
     return {buf.xyz, buf.normal, buf.weight, buf.n, buf.n, buf.n};
   if (mode == CE_REG_VALUE)
@@ -236,7 +242,7 @@ cached_points(FanCache &c, const CachedEdge &e)
   if (e.mode == CE_REG_NONE)
     p.second = p.first;
   else if (e.mode != CE_REG_VALUE)
-    p.n = g_fan.buffer.n;
+    p.n = fan().buffer.n;
   return p;
 }
 
@@ -277,7 +283,7 @@ pt_edge_st_quad_setup(const double apex[2],
                       int start,
                       const FanPoints &out)
 {
-  FanBuffer &buf = g_fan.buffer;
+  FanBuffer &buf = fan().buffer;
   double p0[2], p1[2];
   if (!ce_edge_param(&edge, &t0, p0) || !ce_edge_param(&edge, &t1, p1))
     return;
@@ -305,8 +311,8 @@ pt_edge_st_quad_setup(const double apex[2],
 void
 map_staged(int edge, const FanPoints &out)
 {
-  const FanRequest &rq = g_fan.request;
-  FanBuffer &buf = g_fan.buffer;
+  const FanRequest &rq = fan().request;
+  FanBuffer &buf = fan().buffer;
   buf.count = 0;
   for (int i = 0; i < buf.staged; i++) {
     const StagedTriangle &t = buf.triangle[i];
@@ -321,8 +327,8 @@ map_staged(int edge, const FanPoints &out)
 bool
 right_triangle_quad_setup(int edge, const RightTriangle *tri, int count)
 {
-  const FanRequest &rq = g_fan.request;
-  FanBuffer &buf = g_fan.buffer;
+  const FanRequest &rq = fan().request;
+  FanBuffer &buf = fan().buffer;
   buf.count = 0;
   buf.staged = 0;
   bool staging = true;
@@ -414,8 +420,8 @@ clear(double *out, int count)
 void
 accumulate_in_triangles(bool single, double *out_a, double *out_b)
 {
-  const FanRequest &rq = g_fan.request;
-  FanBuffer &buf = g_fan.buffer;
+  const FanRequest &rq = fan().request;
+  FanBuffer &buf = fan().buffer;
   const CeCurrent &ce = *ce_current();
   // Only the apex's position is needed: its normal may vanish (a quarter-point node).
   double apex_xyz[3];
@@ -468,8 +474,8 @@ accumulate_in_triangles(bool single, double *out_a, double *out_b)
       const int m = buf.count - first < CE_FAN_CHUNK ? buf.count - first : CE_FAN_CHUNK;
       const double *shapes = points.first[first];
       if (singular) {
-        ce_traction_shapes(traction, ce.nodes, m, max_nodes, shapes, &g_fan.traction_first[0][0]);
-        shapes = &g_fan.traction_first[0][0];
+        ce_traction_shapes(traction, ce.nodes, m, max_nodes, shapes, &fan().traction_first[0][0]);
+        shapes = &fan().traction_first[0][0];
       }
       rq.integrand(rq.x, &m, &ce.nodes, &max_nodes, points.xyz[first], points.normal[first],
                    points.weight + first, points.second[first], shapes, out_a, out_b);
@@ -545,7 +551,7 @@ integrate_in_triangles(const double x[3],
                        const int *values,
                        const int *mode)
 {
-  FanRequest &rq = g_fan.request;
+  FanRequest &rq = fan().request;
   rq.apex_uv[0] = apex[0];
   rq.apex_uv[1] = apex[1];
   for (int a = 0; a < 3; a++)

@@ -37,10 +37,24 @@ struct GeometryState {
 };
 
 // The quarter-point settings start as the driver sets them at start-up.
-constinit thread_local GeometryState g_state = {
-    {0, {}, 0.0, 0.0, {}, {}, 0.0, 1, 0.3, 0.25, 0, {}, {}, 0.0}, {}, {}, {}, {},
-};
-TUL_THREAD_STATE(g_state);
+GeometryState *
+make_state()
+{
+  GeometryState *s = new GeometryState();
+  s->geo.quarter_flag = 1;
+  s->geo.quarter_detect = 0.3;
+  s->geo.quarter_place = 0.25;
+  return s;
+}
+
+constinit thread_local TulHeapState<GeometryState> t_state;
+
+GeometryState &
+state()
+{
+  return t_state.get(make_state);
+}
+TUL_HEAP_THREAD_STATE(state, GeometryState);
 
 const int one = 1;
 const int two = 2;
@@ -93,20 +107,20 @@ edge_corners(const CeKindTable &t, int e, int *a, int *b)
 void
 adjust_quarter_points(CeCurrent &ce, const CeKindTable &t)
 {
-  g_state.geo.quarter_edges = 0;
+  state().geo.quarter_edges = 0;
   int near[4] = {0, 0, 0, 0};
-  g_state.geo.traction = CeTractionShapes{};
+  state().geo.traction = CeTractionShapes{};
   if (t.nodes == t.edges)
     return;
-  const double detect = g_state.geo.quarter_detect;
-  const double p = g_state.geo.quarter_place;
+  const double detect = state().geo.quarter_detect;
+  const double p = state().geo.quarter_place;
   for (int e = 1; e <= t.edges; e++) {
     int a, b;
     edge_corners(t, e, &a, &b);
     double *mid = ce.xyz[t.midside[e - 1] - 1];
     const double *xa = ce.xyz[a];
     const double *xb = ce.xyz[b];
-    if (!g_state.geo.quarter_flag) {
+    if (!state().geo.quarter_flag) {
       for (int i = 0; i < 3; i++)
         mid[i] = 0.5 * (xa[i] + xb[i]);
       continue;
@@ -121,18 +135,18 @@ adjust_quarter_points(CeCurrent &ce, const CeKindTable &t)
         mid[i] = p * xa[i] + (1.0 - p) * xb[i];
     }
     if ((s < detect || s > 1.0 - detect) && p != 0.5) {
-      g_state.geo.quarter_edges++;
+      state().geo.quarter_edges++;
       near[e - 1] = s < detect ? 1 : 2;
     }
   }
-  ce_find_traction_front(t, near, ce.traction_front, &g_state.geo.traction);
+  ce_find_traction_front(t, near, ce.traction_front, &state().geo.traction);
 }
 
 void
 size_checks(int element)
 {
   FILE *out = tul_output();
-  const double largest = g_state.geo.largest_edge, smallest = g_state.geo.smallest_edge;
+  const double largest = state().geo.largest_edge, smallest = state().geo.smallest_edge;
   const double ratio = smallest > 0.0 ? largest / smallest : HUGE_VAL;
   if (ratio > 20.0)
     fprintf(out, " WARNING: Element %d ratio = %.10g\n", element, ratio);
@@ -301,7 +315,7 @@ limiting_normal(const CeCurrent &ce,
 const CeGeometry *
 ce_geometry(void)
 {
-  return &g_state.geo;
+  return &state().geo;
 }
 
 void
@@ -409,7 +423,7 @@ void
 far_set_of_rule(int kind, int order, const double *uv, const double *w, int count)
 {
   const CeCurrent &ce = *ce_current();
-  CeFarSet &f = g_state.geo.far;
+  CeFarSet &f = state().geo.far;
   for (const CachedFarSet &c : g_far_cache.sets)
     if (count >= 0 && far_set_matches(c, ce, kind, order, count, uv, w)) {
       f.kind = kind;
@@ -453,14 +467,14 @@ void
 ce_save_element(CeSavedElement *saved)
 {
   saved->current = *ce_current();
-  copy_geometry(g_state.geo, saved->geometry);
+  copy_geometry(state().geo, saved->geometry);
 }
 
 void
 ce_restore_element(const CeSavedElement *saved)
 {
   *ce_current() = saved->current;
-  copy_geometry(saved->geometry, g_state.geo);
+  copy_geometry(saved->geometry, state().geo);
 }
 
 // A bound on the distance of the element's points from c. The quadratic shapes are the linear
@@ -531,10 +545,10 @@ ce_setup_element(const int *element,
   ce.type = *type;
   ce.nodes = t.nodes;
   ce.element = *element;
-  g_state.geo.type_code = 10 * *type;
+  state().geo.type_code = 10 * *type;
   for (int k = 0; k < CE_MAX_NODES; k++) {
     const bool used = k < t.nodes;
-    g_state.geo.local[k] = used ? k + 1 : 0;
+    state().geo.local[k] = used ? k + 1 : 0;
     ce.global[k] = (used && *element != 0) ? nodes[k] : 0;
     for (int a = 0; a < 3; a++)
       ce.xyz[k][a] = used ? coords[nodes[k]][a] : 0.0;
@@ -542,17 +556,17 @@ ce_setup_element(const int *element,
 
   adjust_quarter_points(ce, t);
 
-  element_sizes(ce.xyz, type, &g_state.geo.largest_edge, &g_state.geo.smallest_edge);
-  ce.size = g_state.geo.largest_edge;
+  element_sizes(ce.xyz, type, &state().geo.largest_edge, &state().geo.smallest_edge);
+  ce.size = state().geo.largest_edge;
   size_checks(*element);
 
-  if (!ce_uv_to_cartesian(t.centroid, g_state.geo.centroid, g_state.geo.centroid_normal,
-                          &g_state.geo.centroid_jac)) {
+  if (!ce_uv_to_cartesian(t.centroid, state().geo.centroid, state().geo.centroid_normal,
+                          &state().geo.centroid_jac)) {
     // Warned already; the set-up goes on with the degenerate element.
   }
   for (int a = 0; a < 3; a++)
-    ce.centre[a] = g_state.geo.centroid[a];
-  g_state.geo.reach = element_reach(ce, t, g_state.geo.centroid);
+    ce.centre[a] = state().geo.centroid[a];
+  state().geo.reach = element_reach(ce, t, state().geo.centroid);
 
   ce_set_far_gauss(far_order);
 
@@ -570,9 +584,9 @@ ce_setup_element(const int *element,
 void
 set_quarter_point_flag(const int *flag, const double *detect, const double *place)
 {
-  g_state.geo.quarter_flag = *flag;
-  g_state.geo.quarter_detect = *detect;
-  g_state.geo.quarter_place = *place;
+  state().geo.quarter_flag = *flag;
+  state().geo.quarter_detect = *detect;
+  state().geo.quarter_place = *place;
 }
 
 int
@@ -622,7 +636,7 @@ fill_gauss_point_structure(
     const int *kind, const int *order, const double *uv, const double *w, const int *count)
 {
   const CeCurrent &ce = *ce_current();
-  CeFarSet &f = g_state.geo.far;
+  CeFarSet &f = state().geo.far;
   f.kind = *kind;
   f.order = *order;
   f.count = 0;
@@ -667,14 +681,14 @@ fill_gauss_point_structure(
 void
 ce_set_far_gauss(const int *order)
 {
-  double *uv = g_state.rule_uv, *w = g_state.rule_w;
+  double *uv = state().rule_uv, *w = state().rule_w;
   const int type = ce_current()->type;
   int kind = 0, check = 0, count = 0;
   // The largest Gauss rule (48 points) gives 2,304 points, within the set's capacity.
   if (!setup_std_gauss_coords(&type, order, &kind, &check, uv, w, &count)) {
-    g_state.geo.far.kind = 0;
-    g_state.geo.far.order = *order;
-    g_state.geo.far.count = 0;
+    state().geo.far.kind = 0;
+    state().geo.far.order = *order;
+    state().geo.far.count = 0;
     return;
   }
   far_set_of_rule(kind, *order, uv, w, count);
@@ -683,7 +697,7 @@ ce_set_far_gauss(const int *order)
 void
 ce_reset_far_order(const int *order)
 {
-  if (*order * *order != g_state.geo.far.count)
+  if (*order * *order != state().geo.far.count)
     ce_set_far_gauss(order);
 }
 
@@ -1219,17 +1233,17 @@ vec_ce_uv_to_xyz_ni(const int *count,
   for (int first = 0; first < *count; first += VEC_CHUNK) {
     const int m = *count - first < VEC_CHUNK ? *count - first : VEC_CHUNK;
     const double *chunk_uv = uv + static_cast<long>(first) * *stride;
-    vec_eval_element_tangents(&ce.type, &m, chunk_uv, stride, &max_nodes, g_state.chunk_nu,
-                              g_state.chunk_nv);
+    vec_eval_element_tangents(&ce.type, &m, chunk_uv, stride, &max_nodes, state().chunk_nu,
+                              state().chunk_nv);
     const double *chunk_n = n + static_cast<long>(first) * CE_MAX_NODES;
     if (width == 8)
-      xyz_normals_wide(ce, m, chunk_n, g_state.chunk_nu, g_state.chunk_nv, xyz + 3L * first,
+      xyz_normals_wide(ce, m, chunk_n, state().chunk_nu, state().chunk_nv, xyz + 3L * first,
                        normals + 3L * first, jac + first);
     else if (width == 4)
-      xyz_normals_mid(ce, m, chunk_n, g_state.chunk_nu, g_state.chunk_nv, xyz + 3L * first,
+      xyz_normals_mid(ce, m, chunk_n, state().chunk_nu, state().chunk_nv, xyz + 3L * first,
                       normals + 3L * first, jac + first);
     else
-      xyz_normals_narrow(ce, m, chunk_n, g_state.chunk_nu, g_state.chunk_nv, xyz + 3L * first,
+      xyz_normals_narrow(ce, m, chunk_n, state().chunk_nu, state().chunk_nv, xyz + 3L * first,
                          normals + 3L * first, jac + first);
   }
 }

@@ -36,6 +36,17 @@ struct PhaseTicks {
 };
 thread_local PhaseTicks g_phase_ticks;
 
+// A kept worker hands its ticks over at the end of each run, as an ended thread does.
+void
+hand_over_phase_ticks(void)
+{
+  for (int i = 0; i < 2; i++) {
+    g_phase_ended[i].fetch_add(g_phase_ticks.ticks[i], std::memory_order_relaxed);
+    g_phase_ticks.ticks[i] = 0;
+  }
+}
+[[maybe_unused]] const bool g_phase_hook = (tul_register_worker_end(hand_over_phase_ticks), true);
+
 // The clock's rate: ticks and nanoseconds at the start of the program, against those when read.
 struct PhaseOrigin {
   unsigned long long ticks;
@@ -56,8 +67,14 @@ struct KernelState {
   bool one_weighted;
 };
 
-constinit thread_local KernelState g_kern = {};
-TUL_THREAD_STATE(g_kern);
+constinit thread_local TulHeapState<KernelState> t_kern;
+
+KernelState &
+kern()
+{
+  return t_kern.get();
+}
+TUL_HEAP_THREAD_STATE(kern, KernelState);
 
 struct LaneState {
   int narrow; // 1: two doubles a register whatever the processor has
@@ -397,7 +414,7 @@ diagnose(const char *l1,
   for (int which = 0; which < 2; which++) {
     fprintf(out, " %s\n", which == 0 ? "W_Nu " : "W_Np ");
     const double *w =
-        which == 0 || g_kern.one_weighted ? g_kern.weighted_first : g_kern.weighted_second;
+        which == 0 || kern().one_weighted ? kern().weighted_first : kern().weighted_second;
     for (int p = 0; p < count; p++)
       print_values("    ", w + p * CE_MAX_NODES, nodes);
   }
@@ -523,14 +540,14 @@ accumulate_lanes(const Eval &eval, const Constants &c, const Call &call)
   const int count = call.count, nodes = call.nodes, ld = call.ld;
   // Node groups in use; the one group of a wide register needs no count.
   const int used = groups == 1 ? 1 : (nodes + L - 1) / L;
-  double *wf = g_kern.weighted_first, *ws = g_kern.weighted_second;
+  double *wf = kern().weighted_first, *ws = kern().weighted_second;
   // With a register of all the node slots of a point, the weighted shape values are formed in
   // the register as the point's products are added; otherwise they are laid out beforehand,
   // once where both kernels take the same shapes (the far set off a crack front).
   const bool in_register = groups == 1 && ld == CE_MAX_NODES;
   const bool one_weighted =
       !in_register && ld == CE_MAX_NODES && v1 > 0 && v2 > 0 && call.first == call.second;
-  g_kern.one_weighted = one_weighted;
+  kern().one_weighted = one_weighted;
   if (one_weighted)
     ws = wf;
   Lanes in_use = {};
@@ -772,15 +789,15 @@ far_integral(CeAccumulate integrand,
   for (int i = 0; out2 && i < ce.nodes * v2; i++)
     out2[i] = 0.0;
   const int ld = CE_MAX_NODES;
-  static_assert(FAR_CHUNK * CE_MAX_NODES <= sizeof(g_kern.traction_first) / sizeof(double));
+  static_assert(FAR_CHUNK * CE_MAX_NODES <= sizeof(kern().traction_first) / sizeof(double));
   const CeTractionShapes &traction = ce_geometry()->traction;
   const bool singular = traction.active && ce_traction_kernels(integrand);
   for (int first = 0; first < f.count; first += FAR_CHUNK) {
     const int m = f.count - first < FAR_CHUNK ? f.count - first : FAR_CHUNK;
     const double *shapes = f.n[first];
     if (singular) {
-      ce_traction_shapes(traction, ce.nodes, m, ld, f.n[first], g_kern.traction_first);
-      shapes = g_kern.traction_first;
+      ce_traction_shapes(traction, ce.nodes, m, ld, f.n[first], kern().traction_first);
+      shapes = kern().traction_first;
     }
     integrand(x, &m, &ce.nodes, &ld, f.xyz[first], f.normal[first], f.wj + first, f.n[first],
               shapes, out1, out2);

@@ -45,8 +45,14 @@ struct TentState {
   int other_side;
 };
 
-constinit thread_local TentState g_tent = {};
-TUL_THREAD_STATE(g_tent);
+constinit thread_local TulHeapState<TentState> t_tent;
+
+TentState &
+tent()
+{
+  return t_tent.get();
+}
+TUL_HEAP_THREAD_STATE(tent, TentState);
 
 const int one = 1;
 const int three = 3;
@@ -58,11 +64,11 @@ const int table_ld = CE_MAX_NODES;
 bool
 push_element()
 {
-  if (g_tent.depth >= SAVE_DEPTH) {
+  if (tent().depth >= SAVE_DEPTH) {
     mark_error_s(" tent nesting too deep ");
     return false;
   }
-  ce_save_element(&g_tent.saved[g_tent.depth++]);
+  ce_save_element(&tent().saved[tent().depth++]);
   ps_push();
   return true;
 }
@@ -71,7 +77,7 @@ void
 pop_element()
 {
   ps_pop();
-  ce_restore_element(&g_tent.saved[--g_tent.depth]);
+  ce_restore_element(&tent().saved[--tent().depth]);
 }
 
 // A quadratic face (apex, a, b) whose edge from a to b passes through mid: the element's own
@@ -719,9 +725,9 @@ ce_oriented_tent_integrals(const double uv[2], const double approach[3], double 
   v3_dot(approach, normal, &c);
   const bool inside = c >= 0.0;
   if (inside)
-    g_tent.normal_side++;
+    tent().normal_side++;
   else
-    g_tent.other_side++;
+    tent().other_side++;
   for (int i = 0; i < n27; i++) {
     d[i] = (inside ? dl[i] : 0.0) - dt[i];
     s[i] = (inside ? sl[i] : 0.0) - st[i];
@@ -731,6 +737,6 @@ ce_oriented_tent_integrals(const double uv[2], const double approach[3], double 
 void
 ce_tent_side_counts(int *normal_side, int *other_side)
 {
-  *normal_side = g_tent.normal_side;
-  *other_side = g_tent.other_side;
+  *normal_side = tent().normal_side;
+  *other_side = tent().other_side;
 }

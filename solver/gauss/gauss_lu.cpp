@@ -3,6 +3,7 @@
 #include "gauss/gauss_lu.h"
 
 #include "base/tul_error.h"
+#include "base/tul_threads.h"
 
 #include <atomic>
 #include <cassert>
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <pthread.h>
-#include <sched.h>
 #include <utility>
 
 // LAPACK's row interchange, from the same library as the BLAS.
@@ -207,7 +207,6 @@ struct Shared {
   // thread has passed the barrier after the step that read it.
   std::atomic<int> next_task[2];
   std::atomic<int> bad[2]; // set by thread 0: 1-based step within panel J + 1 of a zero pivot
-  std::atomic<bool> ready; // the barrier exists
   pthread_barrier_t step_end;
 };
 
@@ -295,22 +294,6 @@ run_steps(Shared &s, int thread, int *bad)
   return p;
 }
 
-struct Worker {
-  Shared *s;
-  int thread;
-};
-
-void *
-worker_main(void *arg)
-{
-  Worker *w = static_cast<Worker *>(arg);
-  while (!w->s->ready.load(std::memory_order_acquire))
-    sched_yield();
-  int bad = 0;
-  run_steps(*w->s, w->thread, &bad);
-  return nullptr;
-}
-
 // Returns 0 or the 1-based step of the first zero pivot; the pivots are 0-based global rows.
 int
 factor_look_ahead(double *a, int lda, int n, int nb, int threads, int *ipiv, Progress &pr)
@@ -326,7 +309,6 @@ factor_look_ahead(double *a, int lda, int n, int nb, int threads, int *ipiv, Pro
     s.next_task[k].store(0);
     s.bad[k].store(0);
   }
-  s.ready.store(false);
 
   int bad = factor_panel(a, lda, n, std::min(nb, n), ipiv, pr, 0);
   if (bad) {
@@ -336,24 +318,18 @@ factor_look_ahead(double *a, int lda, int n, int nb, int threads, int *ipiv, Pro
     return bad;
   }
 
-  // Threads that cannot be started leave their share to the others. The barrier is sized once
-  // every thread that could be started is known; until then the threads wait on ready.
+  // Thread 0 is this one; the others are the solver's kept workers.
   constexpr int kMaxThreads = 64;
   threads = std::min(threads, kMaxThreads);
-  Worker workers[kMaxThreads];
-  pthread_t ids[kMaxThreads];
-  int started = 1;
-  for (; started < threads; started++) {
-    workers[started] = {&s, started};
-    if (pthread_create(&ids[started], nullptr, worker_main, &workers[started]) != 0)
-      break;
-  }
-  pthread_barrier_init(&s.step_end, nullptr, unsigned(started));
-  s.ready.store(true, std::memory_order_release);
-
-  StepPlan p = run_steps(s, 0, &bad);
-  for (int t = 1; t < started; t++)
-    pthread_join(ids[t], nullptr);
+  pthread_barrier_init(&s.step_end, nullptr, unsigned(threads));
+  StepPlan p = {};
+  tul_run_threads(
+      threads - 1,
+      [&s](int w) {
+        int ignored = 0;
+        run_steps(s, w + 1, &ignored);
+      },
+      [&] { p = run_steps(s, 0, &bad); });
   pthread_barrier_destroy(&s.step_end);
   if (!bad)
     return 0;

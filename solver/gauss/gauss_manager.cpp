@@ -6,7 +6,9 @@
 #include "gauss/gauss_lu.h"
 
 #include "base/tul_error.h"
+#include "base/tul_threads.h"
 
+#include <algorithm>
 #include <cblas.h>
 #include <cmath>
 #include <cstdint>
@@ -170,14 +172,34 @@ mm_factor(void)
   fprintf(out, "\n STARTING FACTORING with ge_solver\n");
   fprintf(out, " Factoring with dgefab\n");
   fflush(out);
-  // The check's right side, from the matrix as assembled.
-  for (int j = 0; j < g_gauss.n; j++) {
-    const double *col = g_gauss.a + size_t(j) * size_t(g_gauss.n);
-    g_gauss.colmax[j] = std::fabs(col[cblas_idamax(g_gauss.n, col, 1)]);
-  }
-  mm_check_vector(g_gauss.x, g_gauss.colmax, g_gauss.n);
-  cblas_dgemv(CblasColMajor, CblasNoTrans, g_gauss.n, g_gauss.n, 1.0, g_gauss.a, g_gauss.n,
-              g_gauss.x, 1, 0.0, g_gauss.check, 1);
+  // The check's right side, from the matrix as assembled: the columns' largest magnitudes, and
+  // the product with the check vector, by shares of columns and rows on the solver's threads,
+  // each with one BLAS thread (the library's threads, once woken, would spin beside the
+  // factorization for a while after).
+  const int blas_threads = openblas_get_num_threads();
+  const int shares = std::max(1, std::min(blas_threads, g_gauss.n / 64));
+  const int n = g_gauss.n;
+  auto share_start = [&](int s) { return int(int64_t(n) * s / shares) / 8 * 8; };
+  auto share_end = [&](int s) { return s + 1 == shares ? n : share_start(s + 1); };
+  openblas_set_num_threads(1);
+  auto column_maxima = [&](int s) {
+    for (int j = share_start(s); j < share_end(s); j++) {
+      const double *col = g_gauss.a + size_t(j) * size_t(n);
+      g_gauss.colmax[j] = std::fabs(col[cblas_idamax(n, col, 1)]);
+    }
+  };
+  tul_run_threads(
+      shares - 1, [&](int s) { column_maxima(s + 1); }, [&] { column_maxima(0); });
+  mm_check_vector(g_gauss.x, g_gauss.colmax, n);
+  auto product = [&](int s) {
+    const int first = share_start(s), rows = share_end(s) - first;
+    if (rows > 0)
+      cblas_dgemv(CblasColMajor, CblasNoTrans, rows, n, 1.0, g_gauss.a + first, n, g_gauss.x, 1,
+                  0.0, g_gauss.check + first, 1);
+  };
+  tul_run_threads(
+      shares - 1, [&](int s) { product(s + 1); }, [&] { product(0); });
+  openblas_set_num_threads(blas_threads);
   int info = 0;
   dgefab(g_gauss.a, g_gauss.n, g_gauss.n, g_gauss.ipvt, &info, g_gauss.x, g_gauss.z);
   g_gauss.status = info;

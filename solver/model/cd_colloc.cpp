@@ -14,9 +14,11 @@
 
 #include "model/fs_flex.h"
 #include "vec/tul_vec.h"
+#include <algorithm>
 #include <cmath>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -581,6 +583,59 @@ type_sector_points(int node, int sector, int type)
   }
 }
 
+namespace {
+
+// The collocation points of the active elements ordered by the sum of their coordinates: two
+// points within the mesh tolerance in the sum of coordinate distances have sums at most that
+// far apart, so the points at one point are found in a short window of the order instead of
+// among all points.
+class CollocIndex {
+public:
+  CollocIndex()
+  {
+    const CdModel *m = cd_model();
+    double largest = 0.0;
+    for (int e = 1; e <= m->element_count; e++) {
+      if (m->active[e] <= 0)
+        continue;
+      const int region = region_el(e);
+      for (int c = 0; c < g_colloc.count[e]; c++) {
+        const double *x = g_colloc.xyz[e][c];
+        points_.push_back({x[0] + x[1] + x[2], e, c, region});
+        largest = std::max(largest, std::fabs(x[0]) + std::fabs(x[1]) + std::fabs(x[2]));
+      }
+    }
+    std::sort(points_.begin(), points_.end(), [](const Entry &a, const Entry &b) {
+      return a.sum < b.sum || (a.sum == b.sum && (a.e < b.e || (a.e == b.e && a.c < b.c)));
+    });
+    double per_length = 0.0; // one over the tolerance
+    cd_scale_size_to_tol(1.0, &per_length);
+    const double tolerance = per_length > 0.0 ? 1.0 / per_length : 0.0;
+    // Wider than the tolerance by far more than the rounding of the sums and of its inverse.
+    reach_ = tolerance * (1.0 + 1e-6) + 1e-10 * largest;
+  }
+  // Calls f(e, c) for every point (e, c) of another element of the region at the point x.
+  template <class F> void at(const double x[3], int element, int region, F f) const
+  {
+    const double sum = x[0] + x[1] + x[2];
+    auto first = std::lower_bound(points_.begin(), points_.end(), sum - reach_,
+                                  [](const Entry &a, double v) { return a.sum < v; });
+    for (auto it = first; it != points_.end() && it->sum <= sum + reach_; ++it)
+      if (it->e != element && it->region == region && cd_same_point(x, g_colloc.xyz[it->e][it->c]))
+        f(it->e, it->c);
+  }
+
+private:
+  struct Entry {
+    double sum;
+    int e, c, region;
+  };
+  std::vector<Entry> points_;
+  double reach_ = 0.0;
+};
+
+} // namespace
+
 void
 cd_set_collocation_types(int t1, int t2)
 {
@@ -590,6 +645,7 @@ cd_set_collocation_types(int t1, int t2)
       for (int c = 0; c < g_colloc.count[e]; c++)
         g_colloc.type[e][c] = -1;
   int points = 0, discrete = 0, largest = 0, count_t1 = 0, count_t2 = 0;
+  const CollocIndex index;
   for (int e = 1; e <= m->element_count; e++) {
     if (m->active[e] <= 0)
       continue;
@@ -597,8 +653,8 @@ cd_set_collocation_types(int t1, int t2)
       points++;
       const int p = g_colloc.node[e][c];
       const int mate_node = cd_node_face_mate(p, e);
-      int d1, d2;
-      cd_count_dup_colloc(e, c + 1, &d1, &d2);
+      int d1 = 0, d2 = 0;
+      index.at(g_colloc.xyz[e][c], e, region_el(e), [&](int f, int) { ++*(f < e ? &d1 : &d2); });
       const int d = d1 + d2;
       if (d1 == 0)
         discrete++;
@@ -622,18 +678,12 @@ cd_set_collocation_types(int t1, int t2)
         else
           count_t2++;
         // The partner point must face the other way.
-        for (int e2 = 1; e2 <= m->element_count; e2++) {
-          if (e2 == e || m->active[e2] <= 0 || region_el(e2) != region_el(e))
-            continue;
-          for (int c2 = 0; c2 < g_colloc.count[e2]; c2++) {
-            if (!cd_same_point(g_colloc.xyz[e][c], g_colloc.xyz[e2][c2]))
-              continue;
-            double dot;
-            v3_dot(g_colloc.signed_normal[e][c], g_colloc.signed_normal[e2][c2], &dot);
-            if (dot >= 0.0)
-              mark_error_i("Parallel collocations on orientation error on element", e);
-          }
-        }
+        index.at(g_colloc.xyz[e][c], e, region_el(e), [&](int e2, int c2) {
+          double dot;
+          v3_dot(g_colloc.signed_normal[e][c], g_colloc.signed_normal[e2][c2], &dot);
+          if (dot >= 0.0)
+            mark_error_i("Parallel collocations on orientation error on element", e);
+        });
       } else {
         g_colloc.type[e][c] = t1;
         count_t1++;

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cblas.h>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -273,7 +274,7 @@ plan_pass(int type)
   return plan;
 }
 
-std::vector<std::vector<std::pair<int, int>>> deal_points(int type, int shares);
+std::vector<std::vector<std::pair<int, int>>> deal_points(int type, int shares, bool shrinking);
 bool visit_expands(int q, int r, int p);
 
 // Worker threads integrate a batch's visits while the batch before is inserted. With
@@ -306,7 +307,7 @@ run_pass_threaded(int type,
   std::vector<int> owner;
   if (inserters > 0) {
     owner.assign(size_t(m->element_count + 1) * CD_MAX_COLLOC, 0);
-    const std::vector<std::vector<std::pair<int, int>>> share = deal_points(type, inserters);
+    const std::vector<std::vector<std::pair<int, int>>> share = deal_points(type, inserters, false);
     for (size_t k = 0; k < share.size(); k++)
       for (const auto &[r, p] : share[k])
         owner[size_t(r) * CD_MAX_COLLOC + size_t(p)] = int(k);
@@ -525,10 +526,13 @@ find_root(std::vector<int> &parent, int k)
 }
 
 // The points of type in (element, position) order, dealt into shares: each share takes a run of
-// about as many points, whole groups of points that share equations at a time. Runs of points
-// carry runs of equations, so that two threads seldom write next to each other.
+// points, whole groups of points that share equations at a time. Runs of points carry runs of
+// equations, so that two threads seldom write next to each other. The shares take about as many
+// points each, or, shrinking, fewer along the order, the first about twice and the last a small
+// fraction of the mean: for threads that take shares in turn, so that the last ones taken leave
+// little for the others to wait for.
 std::vector<std::vector<std::pair<int, int>>>
-deal_points(int type, int shares)
+deal_points(int type, int shares, bool shrinking)
 {
   const CdColloc *c = cd_colloc();
   std::vector<std::pair<int, int>> points;
@@ -554,7 +558,14 @@ deal_points(int type, int shares)
     const int root = find_root(parent, int(k));
     auto [at, fresh] = owner.insert({root, 0});
     if (fresh) {
-      at->second = static_cast<int>(dealt * size_t(shares) / points.size());
+      if (shrinking) {
+        // Share i ends where 1 - (1 - i / shares)^2 of the points are dealt.
+        const double left = 1.0 - double(dealt) / double(points.size());
+        at->second =
+            std::min(shares - 1, static_cast<int>(double(shares) * (1.0 - std::sqrt(left))));
+      } else {
+        at->second = static_cast<int>(dealt * size_t(shares) / points.size());
+      }
       dealt += size_t(group_size[size_t(root)]);
     }
     share[size_t(at->second)].push_back(points[k]);
@@ -599,7 +610,7 @@ run_pass_by_rows(int type,
     if (m->active[q] > 0)
       sources.push_back(q);
   const std::vector<std::vector<std::pair<int, int>>> share =
-      deal_points(type, shares_per_thread * threads);
+      deal_points(type, shares_per_thread * threads, true);
   std::atomic<int> next_share(0);
   std::vector<std::vector<Message>> messages(static_cast<size_t>(threads));
   std::vector<double> busy(size_t(threads), 0.0), inserting(size_t(threads), 0.0);

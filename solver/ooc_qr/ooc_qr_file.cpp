@@ -357,6 +357,10 @@ struct Holder {
 };
 
 thread_local Holder t_holder;
+// A solver worker kept for later runs hands its chunk on at the end of each run, as a thread
+// that ends does.
+[[maybe_unused]] const bool g_holder_hook =
+    (tul_register_worker_end([] { t_holder.hand_on(); }), true);
 
 // The inserter holds half the buffer in waiting coefficients and half in a group of columns:
 // it lives from the first coefficient to the flush, so that the factorization has the buffer.

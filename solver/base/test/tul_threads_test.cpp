@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -64,6 +65,50 @@ TEST(TulThreads, WorkersStartFromTheCallersStateAndHoldTheirMessagesBack)
   tul_take_worker_output(&none, &count);
   EXPECT_TRUE(none.empty());
   EXPECT_EQ(count, 0);
+}
+
+// What a worker keeps outside its registered state, and the count of run ends it reports.
+thread_local int t_runs = 0;
+std::atomic<int> g_ends{0};
+[[maybe_unused]] const bool g_end_hook = (tul_register_worker_end([] { g_ends++; }), true);
+
+// Kept workers start every run from the caller's state again (unless the run takes none),
+// report the end of each run, and keep their other thread storage until they are stopped; a run
+// started from a worker runs too.
+TEST(TulThreads, KeptWorkersStartEachRunAfreshAndReportItsEnd)
+{
+  tul_stop_workers();
+  g_scratch = {7, {}};
+  std::vector<int> seen(5, -1), runs(5, -1), nested(5, 0);
+  auto body = [&](int w) {
+    seen[size_t(w)] = g_scratch.value;
+    g_scratch.value = 50 + w;
+    runs[size_t(w)] = ++t_runs;
+  };
+  const int ends = g_ends;
+  tul_run_workers(3, body, [] {});
+  tul_run_workers(5, body, [] {});
+  EXPECT_EQ(g_ends - ends, 8);
+  EXPECT_EQ(seen, std::vector<int>(5, 7));
+  EXPECT_EQ(runs, (std::vector<int>{2, 2, 2, 1, 1}));
+  // Without the copy a kept worker goes on from its own state.
+  int own = -1;
+  tul_run_threads(
+      1, [&](int) { own = g_scratch.value; }, [] {});
+  EXPECT_EQ(own, 50);
+  tul_stop_workers();
+  tul_run_workers(
+      2,
+      [&](int w) {
+        runs[size_t(w)] = ++t_runs;
+        tul_run_workers(
+            3, [&nested, w](int v) { nested[size_t(v)] += w + 1; }, [] {});
+      },
+      [] {});
+  EXPECT_EQ(runs[0], 1);
+  EXPECT_EQ(runs[1], 1);
+  EXPECT_EQ(nested, (std::vector<int>{3, 3, 3, 0, 0}));
+  EXPECT_EQ(g_scratch.value, 7);
 }
 
 } // namespace

@@ -290,6 +290,7 @@ TEST_F(CeFan, StoredEdgesGiveTheBitsOfAFreshThread)
     for (size_t i = 0; i < calls.size(); i++) {
       std::vector<double> u, p, fresh_u, fresh_p;
       run(calls[i], u, p);
+      tul_stop_workers(); // a fresh worker, with empty caches
       tul_run_workers(
           1, [&](int) { run(calls[i], fresh_u, fresh_p); }, [] {});
       EXPECT_EQ(std::memcmp(u.data(), fresh_u.data(), u.size() * sizeof(double)), 0)

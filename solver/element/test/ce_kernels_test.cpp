@@ -487,6 +487,7 @@ TEST_F(CeKernels, FarSetsBuiltAgainGiveTheBitsOfAFreshThread)
     for (int order : {8, 6, 8, 24, 6}) {
       std::vector<double> u, p, fresh_u, fresh_p;
       far(order, u, p);
+      tul_stop_workers(); // a fresh worker, with empty caches
       tul_run_workers(
           1,
           [&](int) {

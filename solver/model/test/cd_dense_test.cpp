@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -145,6 +146,57 @@ TEST_P(DenseThreads, CoefficientsInTheOrderOfOneThread)
     for (int threads : {2, 5}) {
       SCOPED_TRACE(threads);
       expect_same(one, assemble(deck, threads, by_row));
+    }
+    if (!d.mesh.nodes.empty())
+      remove(deck.c_str());
+  }
+}
+
+// The collocation types count the points at each point as the direct scan over all points
+// does: the crack faces' coincident pairs, and single points (those of an interface between two
+// regions count apart).
+TEST(CollocationTypes, PointsAtAPointCountedAsByTheDirectScan)
+{
+  for (const DeckCase &d : decks()) {
+    SCOPED_TRACE(d.name);
+    std::string deck = std::string(TUL_DECKS) + "/block2.tul";
+    if (!d.mesh.nodes.empty()) {
+      deck = std::string(::testing::TempDir()) + d.name + "_" + std::to_string(getpid()) + ".tul";
+      ASSERT_TRUE(write_deck(d.mesh, deck.c_str()));
+    }
+    fake_backend() = FakeBackend{};
+    FILE *log = tmpfile();
+    tul_set_output(log);
+    initialize_tul();
+    FILE *in = fopen(deck.c_str(), "r");
+    ASSERT_TRUE(in);
+    read_tul_file(in);
+    fclose(in);
+    determine_traction_scale();
+    cd_sparse_part(1);
+    cd_select_up_collocation();
+    tul_set_output(nullptr);
+    const std::string text = read_all(log);
+    fclose(log);
+    int points = 0, discrete = 0, largest = 0, pairs = 0;
+    const CdModel *m = cd_model();
+    for (int e = 1; e <= m->element_count; e++)
+      for (int c = 1; m->active[e] > 0 && c <= cd_colloc()->count[e]; c++) {
+        int before = 0, after = 0;
+        cd_count_dup_colloc(e, c, &before, &after);
+        points++;
+        discrete += before == 0;
+        largest = std::max(largest, before + after + 1);
+        pairs += before + after == 1;
+      }
+    EXPECT_NE(text.find(" " + std::to_string(points) + " Collocations at " +
+                        std::to_string(discrete) + " discrete points \n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(" Max collocations at a single point = " + std::to_string(largest) + "\n"),
+              std::string::npos);
+    if (d.name == std::string("penny_pair_linear")) {
+      EXPECT_GT(pairs, 0);
     }
     if (!d.mesh.nodes.empty())
       remove(deck.c_str());
