@@ -74,7 +74,9 @@ snapshot(mdbMesh m)
   tblPtr data;
   tblKey key;
   for (tblBoolean ok = tblFIRST(m->faceTB, &data, &key); ok; ok = tblNEXT(m->faceTB, &data, &key)) {
-    s += "f" + std::to_string(key) + ":";
+    s += 'f';
+    s += std::to_string(key);
+    s += ':';
     auto l = loop_of(m, key), r = rt_of(m, key);
     for (size_t i = 0; i < l.size(); ++i)
       s += std::to_string(l[i]) + "/" + std::to_string(r[i]) + " ";
