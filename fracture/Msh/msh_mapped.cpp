@@ -34,23 +34,32 @@ srg_nseg(Edge *e)
       sas_srg_edge(GET_NSEG_SE, reinterpret_cast<Sas_arg>(e->a_ptr), 0, 0, 0)));
 }
 
+// The vertex uses of a face's only loop, from the one at the given corner on; empty when the
+// face has more loops than one or the corner is not on it.
+std::vector<Vertexuse *>
+uses_from_corner(Face *f, Vertex *corner, size_t *start)
+{
+  std::vector<Loop *> loops = f ? msh_loops_from_outer(f) : std::vector<Loop *>();
+  if (loops.size() != 1)
+    return {};
+  std::vector<Vertexuse *> uses = msh_loop_uses(loops[0]);
+  for (size_t i = 0; i < uses.size(); ++i)
+    if (uses[i]->vuv_ptr == corner) {
+      *start = i;
+      return uses;
+    }
+  return {};
+}
+
 // Counts of the n_corners sides of the face's only loop; 0 when the face has not one loop or a
 // corner is not met in order.
 int
 side_counts(Face *f, Vertex **corners, int n_corners, int *n_seg)
 {
-  std::vector<Loop *> loops = f ? msh_loops_from_outer(f) : std::vector<Loop *>();
-  if (loops.size() != 1)
-    return 0;
-  std::vector<Vertexuse *> uses = msh_loop_uses(loops[0]);
+  size_t start = 0;
+  std::vector<Vertexuse *> uses = uses_from_corner(f, corners[0], &start);
   const size_t n = uses.size();
-  size_t start = n;
-  for (size_t i = 0; i < n; ++i)
-    if (uses[i]->vuv_ptr == corners[0]) {
-      start = i;
-      break;
-    }
-  if (start == n)
+  if (n == 0)
     return 0;
   std::vector<int> counts(size_t(n_corners), 0);
   int side = 0;
@@ -78,18 +87,10 @@ bool whole_front_cells = false;
 int
 front_side(Face *f, Vertex **corners)
 {
-  std::vector<Loop *> loops = f ? msh_loops_from_outer(f) : std::vector<Loop *>();
-  if (loops.size() != 1)
-    return -1;
-  std::vector<Vertexuse *> uses = msh_loop_uses(loops[0]);
+  size_t start = 0;
+  std::vector<Vertexuse *> uses = uses_from_corner(f, corners[0], &start);
   const size_t n = uses.size();
-  size_t start = n;
-  for (size_t i = 0; i < n; ++i)
-    if (uses[i]->vuv_ptr == corners[0]) {
-      start = i;
-      break;
-    }
-  if (start == n)
+  if (n == 0)
     return -1;
   int fronts[4] = {0, 0, 0, 0}, edges[4] = {0, 0, 0, 0};
   int side = 0;

@@ -487,17 +487,27 @@ table_of_whole_element(int e)
   return t;
 }
 
+// The kind table of a whole element (as table_of_whole_element) with its nodes as solved in xyz;
+// null, xyz untouched, for any other.
+static const CeKindTable *
+whole_element_as_solved(int e, double (*xyz)[3])
+{
+  const CeKindTable *t = table_of_whole_element(e);
+  if (t)
+    element_as_solved(e, *t, xyz);
+  return t;
+}
+
 void
 cd_check_folded_elements(void)
 {
   for (int e = 1; e <= mesh.element_count; e++) {
     if (mesh.node_counts[e] < 4)
       continue;
-    const CeKindTable *t = table_of_whole_element(e);
+    double xyz[CE_MAX_NODES][3];
+    const CeKindTable *t = whole_element_as_solved(e, xyz);
     if (!t)
       continue;
-    double xyz[CE_MAX_NODES][3];
-    element_as_solved(e, *t, xyz);
     if (!element_folds(*t, xyz))
       continue;
     char text[200];
@@ -753,11 +763,10 @@ cd_check_front_corners(void)
     const int n = mesh.node_counts[e];
     if (n != 6 && n != 8)
       continue;
-    const CeKindTable *t = table_of_whole_element(e);
+    double xyz[CE_MAX_NODES][3];
+    const CeKindTable *t = whole_element_as_solved(e, xyz);
     if (!t)
       continue;
-    double xyz[CE_MAX_NODES][3];
-    element_as_solved(e, *t, xyz);
     for (int side = 0; side < t->edges; side++) {
       if (!stands_on_side(*t, xyz, side))
         continue;
