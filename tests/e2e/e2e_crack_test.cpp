@@ -884,6 +884,8 @@ operator<<(std::ostream &os, const FamilyCase &c)
 const FamilyCase kFamily[] = {
     {"penny_quad_coarse", 1, "quad", 0.4, 0.0667, 0.015, 0.01},
     {"penny_quad_fine", 1, "quad", 0.2, 0.0333, 0.008, 0.01},
+    // The coarser mesh read at a twentieth of the radius: the correlation's share 1.26 %.
+    {"penny_quad_coarse_front_20th", 1, "quad", 0.4, 0.05, 0.0085, 0.01},
     {"penny_tri_coarse", 1, "tri", 0.4, 0.0667, 0.0075, 0.01},
     {"penny_tri_fine", 1, "tri", 0.2, 0.0333, 0.0025, 0.01},
     {"ellipse_2to3", 2.0 / 3, "quad", 0.15, 0.025, 0.015, 0.01},
