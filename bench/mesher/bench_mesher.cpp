@@ -41,6 +41,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -918,7 +919,7 @@ main(int argc, char **argv)
     std::perror("mkdtemp");
     return 1;
   }
-  std::printf("external tools: tetgen %s, gmsh %s; work files in %s\n",
+  std::printf("external tools: tetgen %s, gmsh %s; work files in %s (removed at the end)\n",
               tetgen.empty() ? (ours_only ? "not run" : "not installed (skipped)") : tetgen.c_str(),
               gmsh.empty() ? (ours_only ? "not run" : "not installed (skipped)") : gmsh.c_str(),
               dir);
@@ -1008,5 +1009,8 @@ main(int argc, char **argv)
     }
     std::printf("  variation %.0f%%\n", 100 * (hi - lo) / hi);
   }
+  // The external programs' surfaces and meshes run to gigabytes at the largest sizes.
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
   return 0;
 }
