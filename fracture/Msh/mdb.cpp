@@ -34,6 +34,9 @@ struct mdbSlotIndex {
     int face[7];
   };
   std::vector<Faces> faces;
+  // The room of the buckets, of every vertex's list of faces and of every face's loop: freeing
+  // the store gives it back at once instead of entry by entry.
+  lstPool pool = nullptr;
 };
 
 namespace {
@@ -270,9 +273,10 @@ mdbNewMesh(mdbMesh *mesh, int est_num_elems, int est_num_nodes)
   m->num_slots = est_num_nodes;
   m->adjFace =
       static_cast<lstHandle *>(utl_malloc(static_cast<size_t>(est_num_nodes) * sizeof(lstHandle)));
-  for (int b = 0; b < est_num_nodes; ++b)
-    lstINIT(&m->adjFace[b], sizeof(mdbSlotData));
   m->slot_index = new mdbSlotIndex;
+  lstPoolINIT(&m->slot_index->pool);
+  for (int b = 0; b < est_num_nodes; ++b)
+    lstINIT_IN(&m->adjFace[b], sizeof(mdbSlotData), m->slot_index->pool);
   *mesh = m;
   return mdbTrue;
 }
@@ -283,12 +287,9 @@ mdbFreeMesh(mdbMesh *mesh)
   if (!mesh || !*mesh)
     return;
   mdbMesh m = *mesh;
-  free_faces_content(m);
   tblFREE(&m->faceTB);
-  free_buckets_content(m);
-  for (int b = 0; b < m->num_slots; ++b)
-    lstFREE(&m->adjFace[b]);
   utl_free(m->adjFace);
+  lstPoolFREE(&m->slot_index->pool); // every list of the store with it
   delete m->slot_index;
   utl_free(m);
   *mesh = nullptr;
@@ -408,7 +409,7 @@ add_face(mdbMesh mesh,
   // 2.-3. The loop with the face across each edge: the face holding the reverse edge q -> p,
   // searched around p and then around q.
   mdbFTBEntry entry;
-  lstINIT(&entry.face_info, sizeof(mdbFaceStruct));
+  lstINIT_IN(&entry.face_info, sizeof(mdbFaceStruct), mesh->slot_index->pool);
   tblKey *opp = scratch_keys(2, num_vts);
   for (int i = 0; i < num_vts; ++i) {
     const int next = (i + 1) % num_vts;
@@ -480,7 +481,7 @@ add_face(mdbMesh mesh,
       mdbSlotData sd;
       sd.vt = vt_key[i];
       sd.private_number = -1;
-      lstINIT(&sd.adj_faces, sizeof(mdbFace));
+      lstINIT_IN(&sd.adj_faces, sizeof(mdbFace), mesh->slot_index->pool);
       lstINSERT(sd.adj_faces, reinterpret_cast<lstPtr>(&key), lstEND(sd.adj_faces));
       lstHandle bucket = mesh->adjFace[vt_key[i] % mesh->num_slots];
       lstINSERT(bucket, reinterpret_cast<lstPtr>(&sd), lstEND(bucket));

@@ -7,6 +7,10 @@
 
 typedef char *lstPtr;
 
+struct lstPoolState;
+/// Room that lists made in it take their states and entries from, released all at once.
+typedef lstPoolState *lstPool;
+
 struct lstEntry {
   lstPtr data;    ///< the entry's own copy
   lstEntry *next; ///< null for the last entry
@@ -17,6 +21,7 @@ struct lstState {
   int num_entries;
   lstEntry first_stub;  ///< carries no data; its next is the first entry
   lstEntry *last_entry; ///< the end position; &first_stub when the list is empty
+  lstPool pool;         ///< where the state and the entries come from; null: the allocator
 };
 
 typedef lstState *lstHandle;
@@ -28,8 +33,17 @@ typedef lstBoolean (*lstBooleanFunc)(lstPtr data, lstPtr entry_data);
 
 /// Makes an empty list of entries of entry_size bytes; free it with lstFREE.
 void lstINIT(lstHandle *list, int entry_size);
+/// lstINIT with the state and every entry taken from pool (the allocator's own for a null
+/// pool or entries beyond 256 bytes). Such a list works as any other; what it frees goes back
+/// to the pool for its next lists.
+void lstINIT_IN(lstHandle *list, int entry_size, lstPool pool);
 /// Deletes every entry and the list; a null handle does nothing; *list is not cleared.
 void lstFREE(lstHandle *list);
+/// An empty pool; release it with lstPoolFREE.
+void lstPoolINIT(lstPool *pool);
+/// Gives back the pool's room, and with it every list made in it that is not yet freed (their
+/// handles are then dangling); sets *pool to null. A null handle does nothing.
+void lstPoolFREE(lstPool *pool);
 /// Deletes every entry; the list stays usable.
 void lstCLEAR(lstHandle list);
 /// Copies entry_size bytes of data into a new entry after pos, which then designates it.

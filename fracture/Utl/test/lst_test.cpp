@@ -50,10 +50,13 @@ contents(lstHandle list)
 }
 
 lstHandle
-make_list(std::vector<int> values)
+make_list(std::vector<int> values, lstPool pool = nullptr)
 {
   lstHandle list;
-  lstINIT(&list, sizeof(int));
+  if (pool)
+    lstINIT_IN(&list, sizeof(int), pool);
+  else
+    lstINIT(&list, sizeof(int));
   for (int &v : values)
     lstINSERT(list, as_data(&v), lstEND(list));
   return list;
@@ -176,29 +179,36 @@ TEST(Lst, EditsAtPositionsMatchAVectorModel)
     lstFREE(&list);
   }
 
-  // A long random run against std::vector.
-  std::mt19937 rng(7);
-  lstHandle list = make_list({});
-  std::vector<int> model;
-  for (int step = 0; step < 3000; ++step) {
-    const int slot = static_cast<int>(rng() % (model.size() + 1)) + 1; // size + 1: the end
-    const lstPos pos = lstNUM(list, slot);
-    if (rng() % 3 != 0 || model.empty()) {
-      int v = step;
-      lstINSERT(list, as_data(&v), pos);
-      model.insert(model.begin() + (slot - 1), v);
-    } else {
-      lstDELETE(list, pos);
-      if (slot <= static_cast<int>(model.size()))
-        model.erase(model.begin() + (slot - 1));
+  // A long random run against std::vector, with a list of the allocator's and one of a pool.
+  for (const bool pooled : {false, true}) {
+    SCOPED_TRACE(pooled ? "pooled" : "allocator");
+    lstPool pool = nullptr;
+    if (pooled)
+      lstPoolINIT(&pool);
+    std::mt19937 rng(7);
+    lstHandle list = make_list({}, pool);
+    std::vector<int> model;
+    for (int step = 0; step < 3000; ++step) {
+      const int slot = static_cast<int>(rng() % (model.size() + 1)) + 1; // size + 1: the end
+      const lstPos pos = lstNUM(list, slot);
+      if (rng() % 3 != 0 || model.empty()) {
+        int v = step;
+        lstINSERT(list, as_data(&v), pos);
+        model.insert(model.begin() + (slot - 1), v);
+      } else {
+        lstDELETE(list, pos);
+        if (slot <= static_cast<int>(model.size()))
+          model.erase(model.begin() + (slot - 1));
+      }
+      ASSERT_EQ(lstSIZE(list), static_cast<int>(model.size()));
     }
-    ASSERT_EQ(lstSIZE(list), static_cast<int>(model.size()));
+    EXPECT_EQ(contents(list), model);
+    lstCLEAR(list);
+    EXPECT_EQ(lstFIRST(list), lstEND(list));
+    EXPECT_TRUE(contents(list).empty());
+    lstFREE(&list);
+    lstPoolFREE(&pool);
   }
-  EXPECT_EQ(contents(list), model);
-  lstCLEAR(list);
-  EXPECT_EQ(lstFIRST(list), lstEND(list));
-  EXPECT_TRUE(contents(list).empty());
-  lstFREE(&list);
 }
 
 TEST(Lst, SearchAndUniqueInsertion)
@@ -269,4 +279,74 @@ TEST(Lst, FreeGivesEverythingBack)
   lstFREE(&other);
   lstFREE(&list);
   EXPECT_EQ(free_memory(), before);
+}
+
+// Lists of a pool: what one frees serves the next ones without more room; freeing the pool
+// gives everything back, lists not freed included; entries beyond what a pool holds come from
+// the allocator and go back to it.
+TEST(Lst, PoolServesItsListsAndGivesEverythingBack)
+{
+  lstPool none = nullptr;
+  lstPoolFREE(&none);
+  lstPoolFREE(nullptr);
+
+  utl_free(utl_malloc(1));
+  const auto before = free_memory();
+  lstPool pool;
+  lstPoolINIT(&pool);
+  std::vector<int> values(500);
+  for (size_t i = 0; i < values.size(); ++i)
+    values[i] = static_cast<int>(i);
+  lstHandle a = make_list(values, pool), b = make_list({1, 2, 3}, pool);
+  lstDELETE(b, lstNUM(b, 2));
+  EXPECT_EQ(contents(b), (std::vector<int>{1, 3}));
+  lstFREE(&a);
+  const auto with_room = free_memory();
+  for (int round = 0; round < 3; ++round) {
+    lstHandle c = make_list(values, pool);
+    EXPECT_EQ(contents(c), values);
+    lstFREE(&c);
+  }
+  EXPECT_EQ(free_memory(), with_room); // the freed entries served again, nothing more taken
+
+  struct Big {
+    char bytes[300];
+  };
+  lstHandle big;
+  lstINIT_IN(&big, sizeof(Big), pool);
+  Big x = {};
+  x.bytes[299] = 'z';
+  lstINSERT(big, reinterpret_cast<lstPtr>(&x), lstEND(big));
+  lstPtr data;
+  lstRETRIEVE(big, lstFIRST(big), &data);
+  EXPECT_EQ(data[299], 'z');
+  lstFREE(&big);
+  EXPECT_EQ(free_memory(), with_room);
+
+  lstPoolFREE(&pool); // b goes with it
+  EXPECT_EQ(pool, nullptr);
+  EXPECT_EQ(free_memory(), before);
+}
+
+// A pool keeps what it has not handed out, or has taken back, out of reach of the program as
+// the allocator does: a read of a deleted entry or past the last one handed out is caught.
+TEST(LstDeathTest, AddressSanitizerSeesPoolEntriesAfterRelease)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "built without AddressSanitizer";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  lstPool pool;
+  lstPoolINIT(&pool);
+  lstHandle list = make_list({1, 2, 3}, pool);
+  lstPtr data;
+  lstRETRIEVE(list, lstNUM(list, 2), &data);
+  volatile char *gone = data;
+  lstRETRIEVE(list, lstNUM(list, 3), &data);
+  volatile char *last = data;
+  lstDELETE(list, lstNUM(list, 2));
+  EXPECT_DEATH((void)gone[0], "AddressSanitizer");
+  EXPECT_DEATH((void)last[64], "AddressSanitizer");
+  EXPECT_EQ(contents(list), (std::vector<int>{1, 3}));
+  lstPoolFREE(&pool);
 }
