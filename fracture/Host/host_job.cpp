@@ -241,7 +241,7 @@ void
 host_job_defaults(HostJob *job)
 {
   *job = HostJob{};
-  job->dir = ".";
+  job->dir.assign(1, '.');
   job->elem_kind = 3;
   job->quad = 0;
   job->mesh_size = 0;

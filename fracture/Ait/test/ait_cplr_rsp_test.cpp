@@ -368,12 +368,12 @@ TEST_F(AitCplrRsp, ConsistencyEntriesMustMatchTheConnectivity)
       std::rotate(c.begin(), c.begin() + 1, c.end());
     std::string e = std::to_string(stags(n)) + " " + std::to_string(c.size());
     for (int v : c)
-      e += " " + std::to_string(v);
+      (e += ' ') += std::to_string(v);
     return e + "\n";
   };
   std::string many = std::to_string(stags(4)) + " 25";
   for (int i = 1; i <= 25; i++)
-    many += " " + std::to_string(i);
+    (many += ' ') += std::to_string(i);
   struct Case {
     std::string entries;
     int count;

@@ -127,7 +127,7 @@ geo_topology()
     out += std::to_string(kind) + ":";
     for (size_t i = 1; i < f.size(); i++)
       if (int(i) - 1 != mark_at[kind])
-        out += " " + std::to_string(f[i]);
+        (out += ' ') += std::to_string(f[i]);
     out += "\n";
   }
   return out;
@@ -477,11 +477,11 @@ TEST_F(GblSdmPage, DeletionsLeaveEveryGroupUnchanged)
       return std::string("<none>");
     std::string s;
     for (int i = 0; i < g.handle->num_face; i++)
-      s += "F" + std::to_string(g.handle->faces[i]->cnt);
+      (s += 'F') += std::to_string(g.handle->faces[i]->cnt);
     for (int i = 0; i < g.handle->num_edge; i++)
-      s += "E" + std::to_string(g.handle->edges[i]->cnt);
+      (s += 'E') += std::to_string(g.handle->edges[i]->cnt);
     for (int i = 0; i < g.handle->num_vert; i++)
-      s += "V" + std::to_string(g.handle->verts[i]->cnt);
+      (s += 'V') += std::to_string(g.handle->verts[i]->cnt);
     return s;
   };
   const std::string before = group_text();

@@ -358,7 +358,7 @@ TEST_F(GblSim, AttachingReportsCarriedAndFullEntitiesAndAttachesTheRest)
   const int key = new_face_entry("load", 1);
   std::vector<int> others;
   for (int i = 0; i < 6; i++)
-    others.push_back(new_face_entry(("o" + std::to_string(i)).c_str(), 1));
+    others.push_back(new_face_entry(std::string(1, 'o').append(std::to_string(i)).c_str(), 1));
   sas_geo_face(ADD_BC, arg(f[0]->a_ptr), key, 0, 0);
   for (int k : others)
     sas_geo_face(ADD_BC, arg(f[1]->a_ptr), k, 0, 0);

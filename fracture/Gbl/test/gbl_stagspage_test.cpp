@@ -347,7 +347,7 @@ TEST_F(GblStagsPage, SolutionFromAResponseFile)
   for (int i = 1; i <= nn; i++) {
     text += std::to_string(i);
     for (int c = 1; c <= 6; c++)
-      text += " " + std::to_string(10 * i + c);
+      (text += ' ') += std::to_string(10 * i + c);
     text += "\n";
   }
   text += "SifBEGIN lc1 1\n" + name + " 2\n 1 1.5 -2 0.25 4\n 0 5 6 7 8\ncpEND\n";

@@ -106,7 +106,7 @@ gbl_tul_block_file(RedBlock block)
   std::string text = "0.0001\n";
   int k = 0;
   for (const RedBlockFace &f : red_block_faces(block))
-    text += gbl_tul_planar("f" + std::to_string(k++), 1, f.corners);
+    text += gbl_tul_planar(std::string(1, 'f').append(std::to_string(k++)), 1, f.corners);
   return text + "END -1\n";
 }
 
@@ -299,7 +299,7 @@ gbl_tul_split_cube_file(int n)
           const std::vector<float> p = at(s, t);
           c.insert(c.end(), p.begin(), p.end());
         }
-        text += gbl_tul_planar("q" + std::to_string(k++), 1, c);
+        text += gbl_tul_planar(std::string(1, 'q').append(std::to_string(k++)), 1, c);
       }
   }
   return text + "END -1\n";

@@ -165,7 +165,7 @@ two_domain_file()
       text += gbl_tul_planar("t1", 1, {c[0], c[1], c[2], c[6], c[7], c[8], c[9], c[10], c[11]});
       continue;
     }
-    text += gbl_tul_planar("q" + std::to_string(k++), 1, c);
+    text += gbl_tul_planar(std::string(1, 'q').append(std::to_string(k++)), 1, c);
   }
   text += gbl_tul_planar("mid", 4, {1, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1});
   return text + "END -1\n";
