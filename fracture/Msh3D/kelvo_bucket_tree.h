@@ -237,11 +237,11 @@ private:
   static bool key_meets(const Key &k, const float qlo[3], const float qhi[3])
   {
     if constexpr (kPoints)
-      return qlo[0] <= k.at[0] && k.at[0] <= qhi[0] && qlo[1] <= k.at[1] && k.at[1] <= qhi[1] &&
-             qlo[2] <= k.at[2] && k.at[2] <= qhi[2];
+      return (qlo[0] <= k.at[0]) & (k.at[0] <= qhi[0]) & (qlo[1] <= k.at[1]) & (k.at[1] <= qhi[1]) &
+             (qlo[2] <= k.at[2]) & (k.at[2] <= qhi[2]);
     else
-      return k.lo[0] <= qhi[0] && qlo[0] <= k.hi[0] && k.lo[1] <= qhi[1] && qlo[1] <= k.hi[1] &&
-             k.lo[2] <= qhi[2] && qlo[2] <= k.hi[2];
+      return (k.lo[0] <= qhi[0]) & (qlo[0] <= k.hi[0]) & (k.lo[1] <= qhi[1]) & (qlo[1] <= k.hi[1]) &
+             (k.lo[2] <= qhi[2]) & (qlo[2] <= k.hi[2]);
   }
 
   template <bool kExact, class Hit>
@@ -388,8 +388,8 @@ private:
 
   static bool node_meets(const Node &node, const double imin[3], const double imax[3])
   {
-    return node.lo[0] <= imax[0] && imin[0] <= node.hi[0] && node.lo[1] <= imax[1] &&
-           imin[1] <= node.hi[1] && node.lo[2] <= imax[2] && imin[2] <= node.hi[2];
+    return (node.lo[0] <= imax[0]) & (imin[0] <= node.hi[0]) & (node.lo[1] <= imax[1]) &
+           (imin[1] <= node.hi[1]) & (node.lo[2] <= imax[2]) & (imin[2] <= node.hi[2]);
   }
 
   static bool
