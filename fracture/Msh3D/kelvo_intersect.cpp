@@ -31,8 +31,9 @@ det3(const double x[3], const double y[3], const double z[3])
 inline bool
 within(const double p[3], const double q[3], double eps)
 {
-  const double d0 = p[0] - q[0], d1 = p[1] - q[1], d2 = p[2] - q[2];
-  return (d0 > -eps) & (d0 < eps) & (d1 > -eps) & (d1 < eps) & (d2 > -eps) & (d2 < eps);
+  // −eps < d < eps is |d| < eps, for any eps and d (both are false for a NaN).
+  return (std::fabs(p[0] - q[0]) < eps) & (std::fabs(p[1] - q[1]) < eps) &
+         (std::fabs(p[2] - q[2]) < eps);
 }
 
 // A corner of the triangle within tol_inters (eps): such contacts let a new face share a
