@@ -260,19 +260,30 @@ private:
     constexpr int kGather = 32;
     const Leaf *gather[kGather];
     int gathered = 0;
+    // The keys that meet the box are picked out without branches, a run of them at a time
+    // (which of them meet is as good as random), and handed out in their order afterwards.
+    constexpr int kRun = 64;
+    int picked[kRun];
     auto read = [&]() {
       for (int i = 0; i < gathered; i++) {
         const Key *keys = gather[i]->keys.data();
         const int n = static_cast<int>(gather[i]->keys.size());
-        for (int j = 0; j < n; j++) {
-          if (!key_meets(keys[j], qlo, qhi))
-            continue;
-          if constexpr (kExact) {
-            const Entry &e = gather[i]->entries[static_cast<size_t>(j)];
-            if (!meets(Traits::lo(e), Traits::hi(e), imin, imax))
-              continue;
+        for (int from = 0; from < n; from += kRun) {
+          const int to = std::min(n, from + kRun);
+          int count = 0;
+          for (int j = from; j < to; j++) {
+            picked[count] = j;
+            count += key_meets(keys[j], qlo, qhi);
           }
-          hit(keys[j].id);
+          for (int p = 0; p < count; p++) {
+            const int j = picked[p];
+            if constexpr (kExact) {
+              const Entry &e = gather[i]->entries[static_cast<size_t>(j)];
+              if (!meets(Traits::lo(e), Traits::hi(e), imin, imax))
+                continue;
+            }
+            hit(keys[j].id);
+          }
         }
       }
       gathered = 0;
