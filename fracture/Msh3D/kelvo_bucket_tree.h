@@ -237,11 +237,11 @@ private:
   static bool key_meets(const Key &k, const float qlo[3], const float qhi[3])
   {
     if constexpr (kPoints)
-      return qlo[0] <= k.at[0] && k.at[0] <= qhi[0] && qlo[1] <= k.at[1] && k.at[1] <= qhi[1] &&
-             qlo[2] <= k.at[2] && k.at[2] <= qhi[2];
+      return (qlo[0] <= k.at[0]) & (k.at[0] <= qhi[0]) & (qlo[1] <= k.at[1]) & (k.at[1] <= qhi[1]) &
+             (qlo[2] <= k.at[2]) & (k.at[2] <= qhi[2]);
     else
-      return k.lo[0] <= qhi[0] && qlo[0] <= k.hi[0] && k.lo[1] <= qhi[1] && qlo[1] <= k.hi[1] &&
-             k.lo[2] <= qhi[2] && qlo[2] <= k.hi[2];
+      return (k.lo[0] <= qhi[0]) & (qlo[0] <= k.hi[0]) & (k.lo[1] <= qhi[1]) & (qlo[1] <= k.hi[1]) &
+             (k.lo[2] <= qhi[2]) & (qlo[2] <= k.hi[2]);
   }
 
   template <bool kExact, class Hit>
@@ -260,19 +260,30 @@ private:
     constexpr int kGather = 32;
     const Leaf *gather[kGather];
     int gathered = 0;
+    // The keys that meet the box are picked out without branches, a run of them at a time
+    // (which of them meet is as good as random), and handed out in their order afterwards.
+    constexpr int kRun = 64;
+    int picked[kRun];
     auto read = [&]() {
       for (int i = 0; i < gathered; i++) {
         const Key *keys = gather[i]->keys.data();
         const int n = static_cast<int>(gather[i]->keys.size());
-        for (int j = 0; j < n; j++) {
-          if (!key_meets(keys[j], qlo, qhi))
-            continue;
-          if constexpr (kExact) {
-            const Entry &e = gather[i]->entries[static_cast<size_t>(j)];
-            if (!meets(Traits::lo(e), Traits::hi(e), imin, imax))
-              continue;
+        for (int from = 0; from < n; from += kRun) {
+          const int to = std::min(n, from + kRun);
+          int count = 0;
+          for (int j = from; j < to; j++) {
+            picked[count] = j;
+            count += key_meets(keys[j], qlo, qhi);
           }
-          hit(keys[j].id);
+          for (int p = 0; p < count; p++) {
+            const int j = picked[p];
+            if constexpr (kExact) {
+              const Entry &e = gather[i]->entries[static_cast<size_t>(j)];
+              if (!meets(Traits::lo(e), Traits::hi(e), imin, imax))
+                continue;
+            }
+            hit(keys[j].id);
+          }
         }
       }
       gathered = 0;
@@ -388,8 +399,8 @@ private:
 
   static bool node_meets(const Node &node, const double imin[3], const double imax[3])
   {
-    return node.lo[0] <= imax[0] && imin[0] <= node.hi[0] && node.lo[1] <= imax[1] &&
-           imin[1] <= node.hi[1] && node.lo[2] <= imax[2] && imin[2] <= node.hi[2];
+    return (node.lo[0] <= imax[0]) & (imin[0] <= node.hi[0]) & (node.lo[1] <= imax[1]) &
+           (imin[1] <= node.hi[1]) & (node.lo[2] <= imax[2]) & (imin[2] <= node.hi[2]);
   }
 
   static bool

@@ -76,10 +76,8 @@ offset_point(Msh3DBdryFace face, double dist, double node[3])
 bool
 boxes_meet(const double amin[3], const double amax[3], const double bmin[3], const double bmax[3])
 {
-  for (int k = 0; k < 3; k++)
-    if (amax[k] < bmin[k] || bmax[k] < amin[k])
-      return false;
-  return true;
+  return !((amax[0] < bmin[0]) | (bmax[0] < amin[0]) | (amax[1] < bmin[1]) | (bmax[1] < amin[1]) |
+           (amax[2] < bmin[2]) | (bmax[2] < amin[2]));
 }
 
 // Signed barycentric weight of Q against the edge (p, q): the area of (p, q, Q) over the face
@@ -307,11 +305,15 @@ Msh3DCheckValid(Msh3DBdryFace face,
     }
     return Msh3DTmp3(g, face, node_list, node_indx, debug) != 0;
   };
-  auto edge_neighbour = [&](Msh3DBdryFace g) {
+  // The nine comparisons are all made, without branches: which vertices match is as good as
+  // random from one face to the next.
+  const int f0 = face->verts[0], f1 = face->verts[1], f2 = face->verts[2];
+  auto edge_neighbour = [=](Msh3DBdryFace g) {
     int shared = 0;
-    for (int a = 0; a < 3; a++)
-      shared += g->verts[a] == face->verts[0] || g->verts[a] == face->verts[1] ||
-                g->verts[a] == face->verts[2];
+    for (int a = 0; a < 3; a++) {
+      const int v = g->verts[a];
+      shared += (v == f0) | (v == f1) | (v == f2);
+    }
     return shared >= 2;
   };
   // A front face that shares an edge with face refuses the node in about half of the calls, all

@@ -21,11 +21,14 @@ constexpr double kPi = 3.141592653589793;
 Msh3DBdryFace
 find_cyclic(Msh3DBdryNodeList node_list, int at, int p, int q, int r)
 {
+  // The three rotations are compared at once, without branches: which vertex matches is as
+  // good as random from one face to the next.
   for (Msh3DAdjFace adj = node_list[at].faces; adj; adj = adj->next) {
     const int *v = adj->face->verts;
-    for (int s = 0; s < 3; s++)
-      if (v[s] == p && v[(s + 1) % 3] == q && v[(s + 2) % 3] == r)
-        return adj->face;
+    const int v0 = v[0], v1 = v[1], v2 = v[2];
+    if (((v0 == p) & (v1 == q) & (v2 == r)) | ((v1 == p) & (v2 == q) & (v0 == r)) |
+        ((v2 == p) & (v0 == q) & (v1 == r)))
+      return adj->face;
   }
   return nullptr;
 }

@@ -25,24 +25,23 @@ det3(const double x[3], const double y[3], const double z[3])
          (x[0] * y[1] - x[1] * y[0]) * z[2];
 }
 
-// GeoTriSegIntersectCheck with the tolerance passed in.
-bool
+// GeoTriSegIntersectCheck with the tolerance passed in. Every comparison is made and the
+// answers are combined without branches: the outcome is one the branches would guess wrong
+// about as often as right, and the comparisons are cheaper than the mispredictions.
+inline bool
 within(const double p[3], const double q[3], double eps)
 {
-  for (int k = 0; k < 3; k++) {
-    double d = p[k] - q[k];
-    if (!(d > -eps && d < eps))
-      return false;
-  }
-  return true;
+  // −eps < d < eps is |d| < eps, for any eps and d (both are false for a NaN).
+  return (std::fabs(p[0] - q[0]) < eps) & (std::fabs(p[1] - q[1]) < eps) &
+         (std::fabs(p[2] - q[2]) < eps);
 }
 
 // A corner of the triangle within tol_inters (eps): such contacts let a new face share a
 // vertex with an existing face.
-bool
+inline bool
 is_corner(const double x[3], const double a[3], const double b[3], const double c[3], double eps)
 {
-  return within(x, a, eps) || within(x, b, eps) || within(x, c, eps);
+  return within(x, a, eps) | within(x, b, eps) | within(x, c, eps);
 }
 
 // n · ((a − x) × (b − x)) with the cross product passed through GeoNorm.
@@ -80,10 +79,10 @@ edge_side_at_least(const double n[3],
   return edge_side(n, x, a, b) >= -eps;
 }
 
-bool
+inline bool
 same_point(const double p[3], const double q[3])
 {
-  return p[0] == q[0] && p[1] == q[1] && p[2] == q[2];
+  return (p[0] == q[0]) & (p[1] == q[1]) & (p[2] == q[2]);
 }
 
 // True when the segments p1–q1 and p2–q2 share an end point P (equal coordinates) and the
@@ -150,10 +149,10 @@ edge_side_positive(const double n[3], const double x[3], const double a[3], cons
 }
 
 // Whether p is a corner of the triangle abc, coordinate for coordinate.
-bool
+inline bool
 at_corner(const double p[3], const double a[3], const double b[3], const double c[3])
 {
-  return same_point(p, a) || same_point(p, b) || same_point(p, c);
+  return same_point(p, a) | same_point(p, b) | same_point(p, c);
 }
 
 // The outcome of the coplanar case of GeoTriSegIntersectD for a segment whose two ends are

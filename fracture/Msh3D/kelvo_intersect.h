@@ -81,7 +81,8 @@ int GeoTriSegIntersectD(const double n[3],
 inline bool
 GeoTriSegApart(double du, double dv, double eps)
 {
-  return !(std::fabs(du) < eps && std::fabs(dv) < eps) && du * dv >= 0.0;
+  // Without branches: callers test many segments in a row, and the outcomes mix.
+  return !((std::fabs(du) < eps) & (std::fabs(dv) < eps)) & (du * dv >= 0.0);
 }
 /// 1 when triangles abc and uvw do not cross, 0 when they do; edge k of abc (of uvw) is not
 /// tested when p[k] (q[k]) is non-zero.
