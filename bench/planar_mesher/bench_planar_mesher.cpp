@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -371,5 +372,10 @@ main(int argc, char **argv)
       }
     }
   growth();
+  // The external program's boundary and mesh files, one pair a spacing and a kind.
+  if (dir) {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
   return 0;
 }
