@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -106,6 +107,8 @@ protected:
     host_prompt_preset(nullptr);
     host_dialog = HostDialogRecord{};
     rec_clear();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
   }
 
   Edge *e(int i)
