@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -58,7 +59,11 @@ void
 HostRun::SetUp()
 {
   const testing::TestInfo *t = testing::UnitTest::GetInstance()->current_test_info();
-  dir_ = testing::TempDir() + "host_run_" + std::to_string(getpid()) + "_" + t->name();
+  // A parameterised test's name holds a '/': the directory stays one level, so that removing it
+  // leaves nothing behind.
+  std::string name = t->name();
+  std::replace(name.begin(), name.end(), '/', '_');
+  dir_ = testing::TempDir() + "host_run_" + std::to_string(getpid()) + "_" + name;
   std::filesystem::remove_all(dir_);
   std::filesystem::create_directories(dir_ + "/bin");
   const char *p = std::getenv("PATH");
