@@ -143,15 +143,15 @@ edge_at(lstHandle l, lstPos p)
 }
 
 bool
-same_pos(const mshPt *a, const mshPt *b)
-{
-  return std::fabs(a->u - b->u) < kSamePos && std::fabs(a->v - b->v) < kSamePos;
-}
-
-bool
 same_pos_uv(float u, float v, const mshPt *b)
 {
   return std::fabs(u - b->u) < kSamePos && std::fabs(v - b->v) < kSamePos;
+}
+
+bool
+same_pos(const mshPt *a, const mshPt *b)
+{
+  return same_pos_uv(a->u, a->v, b);
 }
 
 float
@@ -462,22 +462,28 @@ set_best(Search &s, tblKey c, float ang)
   s.skip_cos = s.skip_cos_valid ? std::cos(lower) : 1.0f;
 }
 
-// The candidate's point when it may become the apex of the base edge at all, whatever the
-// search has found so far; else null.
+// Whether the candidate c, at (u, v), may become the apex of the base edge at all, whatever the
+// search has found so far.
+bool
+eligible_at(const Search &s, tblKey c, float u, float v)
+{
+  if (c == s.a || c == s.b || same_pos_uv(u, v, s.A) || same_pos_uv(u, v, s.B) ||
+      !left_of(s.A, s.B, u, v))
+    return false;
+  // A flank vertex of a slit sees the base edge like its twin on the other flank; only the one
+  // whose side of the slit holds the base edge may become the apex. Otherwise a twin that ties
+  // with an apex elsewhere (cocircular candidates) could win from the wrong side.
+  return !(c < st.twinned_size && st.twinned[c] && !base_inside_wedge(c, s.A, s.B));
+}
+
+// The candidate's point when it may become the apex (as eligible_at), else null.
 const mshPt *
 eligible(const Search &s, tblKey c)
 {
   if (c == s.a || c == s.b)
     return nullptr;
   const mshPt *C = pt_of(c);
-  if (!C || same_pos(C, s.A) || same_pos(C, s.B) || !left_of(s.A, s.B, C->u, C->v))
-    return nullptr;
-  // A flank vertex of a slit sees the base edge like its twin on the other flank; only the one
-  // whose side of the slit holds the base edge may become the apex. Otherwise a twin that ties
-  // with an apex elsewhere (cocircular candidates) could win from the wrong side.
-  if (c < st.twinned_size && st.twinned[c] && !base_inside_wedge(c, s.A, s.B))
-    return nullptr;
-  return C;
+  return C && eligible_at(s, c, C->u, C->v) ? C : nullptr;
 }
 
 void
@@ -619,11 +625,8 @@ find_best_vertex(tblKey a, tblKey b, bool robust)
             if (!P.live)
               continue;
             const int k = st.cell_keys[static_cast<size_t>(n)];
-            // eligible() and included_angle() on the grid's copy of the point.
-            if (k == a || k == b || same_pos_uv(P.u, P.v, A) || same_pos_uv(P.u, P.v, B) ||
-                !left_of(A, B, P.u, P.v))
-              continue;
-            if (k < st.twinned_size && st.twinned[k] && !base_inside_wedge(k, A, B))
+            // The test and the plane angle of included_angle() on the grid's copy of the point.
+            if (!eligible_at(probe, k, P.u, P.v))
               continue;
             seen.push_back(
                 {k, angle_of(A->u - P.u, A->v - P.v, 0.0f, B->u - P.u, B->v - P.v, 0.0f)});

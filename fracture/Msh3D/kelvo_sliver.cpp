@@ -578,6 +578,25 @@ dihedral_figures(const Work &w, double *least, int *poor)
   }
 }
 
+// Reconnects tetrahedron t where that helps, else moves the first of its nodes that a move
+// helps; false when neither does. With made, the tetrahedra the change makes or moves are
+// appended to it.
+bool
+improve_tet(Work &w, int t, std::vector<int> *made)
+{
+  if (improve_by_reconnection(w, t, made))
+    return true;
+  const Tet T = w.tets[size_t(t)];
+  for (int v : T)
+    if (move_node(w, v)) {
+      w.stats.node_moves++;
+      if (made)
+        made->insert(made->end(), w.ball[size_t(v)].begin(), w.ball[size_t(v)].end());
+      return true;
+    }
+  return false;
+}
+
 // Rounds over the tetrahedra poor holds whose quality is below limit, the worst first: each
 // is reconnected where that helps, else one of its nodes moves; the next round takes those still
 // below the limit. Stops after rounds rounds or one that changed nothing.
@@ -594,17 +613,8 @@ improve_rounds(Work &w, std::vector<int> &poor, double limit, int rounds)
     for (int t : poor) {
       if (w.tets[size_t(t)][0] < 0 || !(w.q[size_t(t)] < limit))
         continue;
-      if (improve_by_reconnection(w, t)) {
+      if (improve_tet(w, t, nullptr))
         changed = true;
-        continue;
-      }
-      const Tet T = w.tets[size_t(t)];
-      for (int v : T)
-        if (move_node(w, v)) {
-          w.stats.node_moves++;
-          changed = true;
-          break;
-        }
     }
     if (!changed)
       break;
@@ -649,19 +659,9 @@ improve_worst(Work &w, long tries)
       continue;
     tries--;
     made.clear();
-    if (improve_by_reconnection(w, t, &made)) {
+    if (improve_tet(w, t, &made))
       for (int m : made)
         push(m);
-      continue;
-    }
-    const Tet T = w.tets[size_t(t)];
-    for (int v : T)
-      if (move_node(w, v)) {
-        w.stats.node_moves++;
-        for (int m : w.ball[size_t(v)])
-          push(m);
-        break;
-      }
   }
 }
 

@@ -158,8 +158,8 @@ void
 lstINSERT(lstHandle list, lstPtr data, lstPos pos)
 {
   const size_t n = static_cast<size_t>(list->entry_size);
-  char *block = static_cast<char *>(list->pool ? pool_take(list->pool, kDataOffset + n)
-                                               : utl_malloc(kDataOffset + n));
+  char *block = static_cast<char *>(list->pool ? pool_take(list->pool, entry_bytes(list))
+                                               : utl_malloc(entry_bytes(list)));
   lstEntry *e = reinterpret_cast<lstEntry *>(block);
   e->data = block + kDataOffset;
   if (n > 0)
